@@ -1,0 +1,101 @@
+// Dispatch details that are easier to reach inside the library than through the loaded one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "service/RequestDispatch.h"
+
+namespace lingora {
+namespace {
+
+bool LeftoverRelease(const char16_t*) { return false; }
+
+// Owns the strings of a message whose method and payload are given.
+struct TestMessage {
+  explicit TestMessage(std::u16string method, std::u16string payload = u"")
+      : strings(9) {
+    strings[LINGORA_STRING_METHOD] = std::move(method);
+    strings[LINGORA_STRING_PAYLOAD] = std::move(payload);
+    for (std::size_t i = 0; i < strings.size(); ++i) message.strings[i] = strings[i].c_str();
+  }
+  std::vector<std::u16string> strings;
+  LingoraHostMessage message{};
+};
+
+// The table is filled by the first message that passes the null tests; later registrations add to it.
+void FillTable() {
+  TestMessage any(u"NoSuchMethod");
+  DispatchRequest(&any.message, nullptr);
+}
+
+TEST(DispatchRequest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
+  FillTable();
+  RegisterMethod(u"ThrowsBadAlloc", [](const RequestRecord&) -> std::u16string { throw std::bad_alloc(); });
+  RegisterMethod(u"ThrowsOther", [](const RequestRecord&) -> std::u16string { throw std::runtime_error("x"); });
+  for (const char16_t* method : {u"ThrowsBadAlloc", u"ThrowsOther"}) {
+    TestMessage message(method);
+    LingoraReleaseReply slot = &LeftoverRelease;
+    EXPECT_EQ(DispatchRequest(&message.message, &slot), nullptr);
+    EXPECT_EQ(slot, nullptr);
+  }
+}
+
+TEST(DispatchRequest, HandlerSeesMethodAndPayloadUpToTheirFirstNul) {
+  FillTable();
+  std::u16string seenMethod;
+  std::u16string seenPayload;
+  RegisterMethod(u"Echo", [&](const RequestRecord& record) {
+    seenMethod = record.methodName;
+    seenPayload = record.payload;
+    return record.payload;
+  });
+  TestMessage message(u"Echo", std::u16string(u"<a/>\0<b/>", 9));
+  LingoraReleaseReply slot = nullptr;
+  const char16_t* reply = DispatchRequest(&message.message, &slot);
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(std::u16string(reply), u"<a/>");
+  EXPECT_EQ(seenMethod, u"Echo");
+  EXPECT_EQ(seenPayload, u"<a/>");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_TRUE(slot(reply));
+}
+
+TEST(DispatchRequest, RegisterMethodReplacesAnExistingHandler) {
+  FillTable();
+  RegisterMethod(u"Twice", [](const RequestRecord&) { return std::u16string(u"first"); });
+  RegisterMethod(u"Twice", [](const RequestRecord&) { return std::u16string(u"second"); });
+  TestMessage message(u"Twice");
+  LingoraReleaseReply slot = nullptr;
+  const char16_t* reply = DispatchRequest(&message.message, &slot);
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(std::u16string(reply), u"second");
+  EXPECT_TRUE(slot(reply));
+}
+
+TEST(CopyReplyToHeap, CopiesUpToTheFirstNulAndTerminates) {
+  struct Case {
+    std::u16string reply;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"", u""},
+      {u"en_US", u"en_US"},
+      {std::u16string(u"ab\0cd", 5), u"ab"},
+      {u"\U0001F600\uFFFF", u"\U0001F600\uFFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expected.begin(), c.expected.end()));
+    char16_t* block = CopyReplyToHeap(c.reply);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::u16string(block), c.expected);
+    EXPECT_TRUE(ReleaseReply(block));
+  }
+  EXPECT_FALSE(ReleaseReply(nullptr));
+}
+
+}  // namespace
+}  // namespace lingora
