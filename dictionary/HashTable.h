@@ -1,0 +1,92 @@
+// Items of the chained hash table: the abstract chain item, byte-run keys and dictionary entries.
+//
+// Keys are byte strings: no case folding, no normalisation. The table itself (1021 buckets, search
+// cursor, Find/Insert/Remove) lives in DictionaryTable.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include "dictionary/GlossanString.h"
+
+namespace quillon_private {
+
+// Anything that lives in a chain. A new or copied item is in no chain (`next` null).
+class HashItem {
+ public:
+  HashItem() noexcept = default;
+  HashItem(const HashItem&) noexcept : next(nullptr) {}
+  HashItem& operator=(const HashItem&) = delete;
+
+  // Writes the item back as dictionary text (UTF-16 units, least significant byte first) or as binary
+  // data; returns the number of binary bytes written. `selector` as for the code-page layer.
+  virtual std::uint32_t Write(std::ostream& out, bool binary, const std::int32_t* selector) const = 0;
+  // The key alone; by default the whole item.
+  virtual std::uint32_t WriteKey(std::ostream& out, bool binary, const std::int32_t* selector) const;
+  // With a byte order code (0 asks for swapped units); by default the whole item, unswapped.
+  virtual std::uint32_t WriteSwapped(std::ostream& out, bool binary, const std::int32_t* selector,
+                                     std::uint32_t byteOrder) const;
+  virtual ~HashItem() = default;
+  // Bucket index below `modulus`.
+  [[nodiscard]] virtual std::uint32_t Hash(std::uint32_t modulus) const = 0;
+  [[nodiscard]] virtual bool Equals(const HashItem& other) const = 0;
+
+  // The next item of the same chain; null at its end. Owned by the table, not by the item.
+  HashItem* next = nullptr;
+};
+
+// A key made of a run of bytes, either borrowed (the caller's bytes must outlive the key) or owned.
+class ByteRunKey : public HashItem {
+ public:
+  // Length 0 gives null bytes and copies nothing. With `owns` the bytes are copied (std::bad_alloc).
+  ByteRunKey(const void* bytes, std::uint32_t length, bool owns);
+  // Always an owned copy, whatever the other key's flag.
+  ByteRunKey(const ByteRunKey& other);
+
+  // Binary: the key bytes, returning their number. Text: a double quote, each byte as one unit and
+  // "=", returning 0. A key without bytes writes nothing.
+  std::uint32_t Write(std::ostream& out, bool binary, const std::int32_t* selector) const override;
+  // HashKeyBytes over the key bytes.
+  [[nodiscard]] std::uint32_t Hash(std::uint32_t modulus) const override;
+  // Equal lengths and equal bytes; false for an item that is not a key.
+  [[nodiscard]] bool Equals(const HashItem& other) const override;
+
+  [[nodiscard]] const std::uint8_t* Bytes() const noexcept { return bytes; }
+  [[nodiscard]] std::uint32_t Length() const noexcept { return length; }
+  [[nodiscard]] bool Owns() const noexcept { return ownedBytes != nullptr; }
+
+ private:
+  const std::uint8_t* bytes = nullptr;  // null when length is 0
+  std::uint32_t length = 0;
+  std::unique_ptr<std::uint8_t[]> ownedBytes;
+};
+
+// One key (always owned) with its value.
+class DictionaryEntry : public ByteRunKey {
+ public:
+  // Text dictionaries: the value is ExpandEscapes of the `count` units.
+  DictionaryEntry(const ByteRunKey& key, const char16_t* units, std::uint32_t count);
+  // Binary dictionaries: the value as read, never expanded.
+  DictionaryEntry(const ByteRunKey& key, const GlossanStringImpl& value);
+
+  [[nodiscard]] const GlossanStringImpl& Value() const noexcept { return value; }
+
+  // Key, then WriteValue; returns the sum of the binary bytes.
+  std::uint32_t Write(std::ostream& out, bool binary, const std::int32_t* selector) const override;
+  // The key alone.
+  std::uint32_t WriteKey(std::ostream& out, bool binary, const std::int32_t* selector) const override;
+  // The value alone: binary with byte order code 0 writes every unit with its bytes exchanged (an odd
+  // last byte as it is), anything else is WriteValue. Returns the binary bytes written.
+  std::uint32_t WriteSwapped(std::ostream& out, bool binary, const std::int32_t* selector,
+                             std::uint32_t byteOrder) const override;
+  // Text: the units with LF, CR and '"' written as \n, \r and \", then '"', CR, LF; returns 0.
+  // Binary without selector: the value's bytes. Binary with selector: the value in that code page,
+  // without terminator (OVErrException from the conversion passes through). Returns the bytes written.
+  std::uint32_t WriteValue(std::ostream& out, bool binary, const std::int32_t* selector) const;
+
+ private:
+  GlossanStringImpl value;
+};
+
+}  // namespace quillon_private
