@@ -1,0 +1,73 @@
+// The entry syntax of text dictionary lines.
+//
+//   [ignored "]$$$key=value["ignored]
+//
+// When the line holds a double quote that does not directly follow a backslash, the entry text is
+// what stands between it and the next such quote (or the end of the line); otherwise the whole line.
+// A "$" start must be "$$$", dropped; one or two "$" alone drop the line. The key runs to the first
+// "=", the value after it (escape-expanded by the entry). Nothing is trimmed.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/DictionaryTable.h"
+#include "dictionary/HashTable.h"
+#include "dictionary/TextCodecLayer.h"
+#include "platform/TextCodec.h"
+
+namespace quillon_private {
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kBackslash = u'\\';
+
+// Index of the first double quote at or after `from` whose unit before it (within the scan) is not a
+// backslash, or npos. A backslash does not escape another one: \\" is still a quoted quote.
+std::size_t FindUnescapedQuote(std::u16string_view line, std::size_t from) {
+  bool afterBackslash = false;
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == kQuote && !afterBackslash) return i;
+    afterBackslash = line[i] == kBackslash;
+  }
+  return std::u16string_view::npos;
+}
+
+std::u16string_view EntryText(std::u16string_view line) {
+  const std::size_t open = FindUnescapedQuote(line, 0);
+  if (open == std::u16string_view::npos) return line;
+  // The closing scan starts fresh: a quote right after the opening one closes an empty text.
+  const std::size_t close = FindUnescapedQuote(line, open + 1);
+  return line.substr(open + 1, close == std::u16string_view::npos ? std::u16string_view::npos
+                                                                   : close - open - 1);
+}
+
+}  // namespace
+
+void DictionaryTable::ParseLine(const char16_t* line) {
+  std::u16string_view text = EntryText(std::u16string_view(line, UnitLength(line)));
+  if (!text.empty() && text.front() == u'$') {
+    if (!text.starts_with(u"$$$")) return;  // a broken prefix drops the line
+    text.remove_prefix(3);
+  }
+  const std::size_t equals = text.find(u'=');
+  const std::u16string_view keyUnits = text.substr(0, equals);
+  const std::u16string_view valueUnits =
+      equals == std::u16string_view::npos ? std::u16string_view() : text.substr(equals + 1);
+
+  // Lookups compare keys with UTF-8 specifications, so the key is stored as the UTF-8 of its units.
+  // A lone surrogate becomes U+FFFD (EF BF BD); the replacing mode cannot fail.
+  const std::string keyBytes =
+      lingora::platform::Utf16ToUtf8(keyUnits, lingora::platform::Utf8Mode::kReplace).value_or("");
+  const ByteRunKey key(keyBytes.data(), static_cast<std::uint32_t>(keyBytes.size()), false);
+
+  // Build the new entry first, so that running out of memory leaves the old definition in place.
+  auto entry = std::make_unique<DictionaryEntry>(key, valueUnits.data(),
+                                                 static_cast<std::uint32_t>(valueUnits.size()));
+  Remove(key);  // the last definition of a key in the file wins
+  Insert(std::move(entry));
+}
+
+}  // namespace quillon_private
