@@ -36,19 +36,33 @@ enum class Utf8Mode { kReplace, kStrict };
 [[nodiscard]] std::u16string Ansi1252ToUtf16(std::string_view bytes);
 [[nodiscard]] std::string Utf16ToAnsi1252(std::u16string_view units);
 
-// Windows-shaped conversions. `codePage` is kCodePageUtf8 or anything else for the ANSI code page.
+// Windows-shaped conversions. `codePage` is kCodePageUtf8 or anything else for the ANSI code page;
+// `mode` matters for UTF-8 only (Windows-1252 decoding cannot fail and encoding writes '?').
 // `length` -1 means NUL-terminated, the NUL counted and converted. `capacity` 0 returns the size
 // needed without writing. Result: units/bytes written (or needed), or 0 on failure with the reason
 // in LastError(): kErrorInsufficientBuffer when `capacity` is too small (the output may then hold a
 // prefix), kErrorInvalidParameter for a null source or negative capacity, kErrorNoUnicodeTranslation
-// in strict mode on ill-formed input. An empty source (length 0) fails with kErrorInvalidParameter,
-// as on Windows.
+// in strict mode on ill-formed input. An empty source (length 0), a length below -1, a null `out`
+// with a non-zero capacity, or a result too large for an int fail with kErrorInvalidParameter, as
+// on Windows. A too-small buffer holds the whole characters that fitted: a surrogate pair or a
+// multi-byte sequence is never split.
 int MultiByteToWideChar(std::uint32_t codePage, Utf8Mode mode, const char* source, int length,
                         char16_t* out, int capacity) noexcept;
 int WideCharToMultiByte(std::uint32_t codePage, Utf8Mode mode, const char16_t* source, int length,
                         char* out, int capacity) noexcept;
 
-// The reason for the last failed conversion on this thread (GetLastError stand-in).
+// The reason for the last failed conversion on this thread (GetLastError stand-in). Only a failure
+// sets it; a successful call leaves the previous reason in place, as on Windows. kErrorSuccess on a
+// thread that has seen no failure.
 [[nodiscard]] std::uint32_t LastError() noexcept;
+
+// Lossless crossing for libraries that store text as UTF-8 bytes (pugixml here). WTF-8 is UTF-8
+// that also writes a lone surrogate as the three-byte form of its code unit (U+D800 as ED A0 80),
+// so every UTF-16 string, well-formed or not, survives Utf16ToWtf8 then Wtf8ToUtf16 unchanged.
+// NUL units are carried as 0 bytes and back. Wtf8ToUtf16 accepts UTF-8 plus those three-byte
+// surrogate forms (two adjacent ones decode to the two units, which then read as a pair); any
+// other ill-formed subsequence becomes one U+FFFD, as in kReplace. Neither fails.
+[[nodiscard]] std::string Utf16ToWtf8(std::u16string_view units);
+[[nodiscard]] std::u16string Wtf8ToUtf16(std::string_view bytes);
 
 }  // namespace lingora::platform
