@@ -1,1 +1,64 @@
-// placeholder: filled by its owner
+#include "dictionary/GlossanString.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace quillon_private {
+
+// Units are the bytes read least significant byte first, which is how this platform stores char16_t.
+static_assert(std::endian::native == std::endian::little);
+
+ByteRunValue::ByteRunValue(const void* bytes, std::uint32_t byteLength) : byteLength(byteLength) {
+  if (byteLength == 0) return;
+  units = std::make_unique<char16_t[]>((static_cast<std::size_t>(byteLength) + 1) / 2);
+  std::memcpy(units.get(), bytes, byteLength);
+}
+
+const std::uint8_t* ByteRunValue::Data() const noexcept {
+  return reinterpret_cast<const std::uint8_t*>(units.get());
+}
+
+GlossanStringImpl::GlossanStringImpl() : run(Empty().run) {}
+
+GlossanStringImpl::GlossanStringImpl(EmptyTag) : run(std::make_shared<const ByteRunValue>(nullptr, 0)) {}
+
+GlossanStringImpl::GlossanStringImpl(const void* bytes, std::uint32_t byteLength)
+    : run(std::make_shared<const ByteRunValue>(bytes, byteLength)) {}
+
+namespace {
+
+// A count of 2^31 units or more would not fit the 32-bit byte length.
+std::uint32_t ByteLengthOfUnits(std::uint32_t count) {
+  if (count > UINT32_MAX / 2) throw std::bad_alloc();
+  return count * 2u;
+}
+
+}  // namespace
+
+GlossanStringImpl::GlossanStringImpl(const char16_t* units, std::uint32_t count)
+    : GlossanStringImpl(static_cast<const void*>(units), ByteLengthOfUnits(count)) {}
+
+const GlossanStringImpl& GlossanStringImpl::Empty() {
+  static const GlossanStringImpl empty{EmptyTag{}};
+  return empty;
+}
+
+WideBuffer::WideBuffer(std::uint64_t capacity)
+    : data(capacity == 0 ? nullptr : std::make_unique<char16_t[]>(capacity)), capacity(capacity) {}
+
+}  // namespace quillon_private
+
+namespace quillon {
+
+void GlossanString::CopyTo(char16_t* buffer, std::uint32_t capacity, bool throwIfTruncated) const {
+  if (capacity == 0) return;  // no room even for the terminator
+  const std::uint32_t length = value.Length();
+  const std::uint32_t copied = std::min(length, capacity - 1);
+  if (copied != 0) std::memcpy(buffer, value.Data(), copied * sizeof(char16_t));
+  buffer[copied] = u'\0';
+  if (throwIfTruncated && copied < length) throw OVErrException(OVErrException::kBufferTooSmall);
+}
+
+}  // namespace quillon
