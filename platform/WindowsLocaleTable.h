@@ -3,6 +3,19 @@
 //
 // The table is constant data compiled into the library; every view it hands out (the span, the
 // rows, their string_views) is valid for the life of the process. No call allocates or throws.
+//
+// Rows: the specific locales Windows supports, including the legacy Serbian LCIDs 0x081A and
+// 0x0C1A (region "CS"), the pseudo-locales 0x0501, 0x05FE and 0x09FF (language "qps", regions
+// "ploc", "ploca", "plocm") and the Georgian modern sort 0x10437. Neutral LCIDs (0x0004, 0x7C1A),
+// the user/system defaults (0x0400, 0x0800) and custom locales (0x1000) are not rows.
+// Every text is ASCII and at most 5 characters long.
+//
+// The script is the script subtag of the locale's Windows name (0x081A sr-Latn-CS gives "Latn");
+// rows of such a language whose name carries none get their script too (0x0450 mn-MN "Cyrl",
+// 0x0446 pa-IN "Guru"). Chinese rows leave it empty: their script follows from the region.
+//
+// A few language/region/script triples have more than one row: es-ES (0x040A traditional sort,
+// 0x0C0A modern) and ka-GE (0x0437, 0x10437). A caller that maps names to LCIDs picks among them.
 #pragma once
 
 #include <cstdint>
