@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/DictionaryTable.h"
+#include "dictionary/HashTable.h"
+#include "dictionary/KeyHash.h"
+
+namespace quillon_private {
+namespace {
+
+ByteRunKey Key(std::string_view bytes) {
+  return ByteRunKey(bytes.data(), static_cast<std::uint32_t>(bytes.size()), false);
+}
+
+std::uint32_t Bucket(std::string_view bytes) { return Key(bytes).Hash(kBucketCount); }
+
+std::u16string Units(const GlossanStringImpl& value) {
+  return value.IsEmpty() ? std::u16string() : std::u16string(value.Data(), value.Length());
+}
+
+std::unique_ptr<DictionaryEntry> Entry(std::string_view key, std::u16string_view value) {
+  return std::make_unique<DictionaryEntry>(Key(key), value.data(), static_cast<std::uint32_t>(value.size()));
+}
+
+// --- the hash ---
+
+TEST(KeyHash, WorkedValues) {
+  struct Case {
+    std::string_view key;
+    std::uint32_t bucket;
+  };
+  constexpr Case kCases[] = {
+      {"abc", 463}, {"abcdefghij", 808}, {"abcdefghijk", 438}, {"", 0},
+      {"\xFF", 255},  // bytes count as unsigned
+      {"a", 97},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Bucket(c.key), c.bucket) << c.key;
+    EXPECT_EQ(HashKeyBytes(c.key.data(), c.key.size()), c.bucket) << c.key;
+  }
+}
+
+TEST(KeyHash, SamplesEveryStepthByteAndNoMoreThanNine) {
+  struct Case {
+    std::size_t length;
+    std::size_t step;  // bytes 0, step, 2 * step, ... count; no other byte does
+  };
+  constexpr Case kCases[] = {{1, 1}, {9, 1}, {10, 2}, {11, 2}, {14, 2}, {49, 9}, {50, 10}, {1000, 200}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.length);
+    const std::string key(c.length, 'k');
+    const std::uint32_t bucket = Bucket(key);
+    std::size_t sampled = 0;
+    for (std::size_t i = 0; i < c.length; ++i) {
+      std::string changed = key;
+      changed[i] = 'z';
+      const bool counts = i % c.step == 0;
+      sampled += counts;
+      EXPECT_EQ(Bucket(changed) != bucket, counts) << "byte " << i;
+    }
+    EXPECT_LE(sampled, 9u);
+  }
+}
+
+TEST(KeyHash, StaysBelowTheModulus) {
+  const std::string key = "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF";
+  for (std::uint32_t modulus : {1u, 2u, 7u, 1021u, 65521u}) {
+    EXPECT_LT(HashKeyBytes(key.data(), key.size(), modulus), modulus);
+  }
+  EXPECT_EQ(HashKeyBytes(key.data(), key.size(), 1), 0u);
+}
+
+// --- keys ---
+
+TEST(ByteRunKey, BorrowsOrOwnsItsBytes) {
+  std::string bytes = "key";
+  const ByteRunKey borrowing(bytes.data(), 3, false);
+  const ByteRunKey owning(bytes.data(), 3, true);
+  EXPECT_FALSE(borrowing.Owns());
+  EXPECT_EQ(borrowing.Bytes(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  EXPECT_TRUE(owning.Owns());
+  EXPECT_NE(owning.Bytes(), borrowing.Bytes());
+
+  const ByteRunKey empty("ignored", 0, true);
+  EXPECT_EQ(empty.Bytes(), nullptr);
+  EXPECT_EQ(empty.Length(), 0u);
+}
+
+TEST(ByteRunKey, CopyOfABorrowingKeyOwnsItsBytes) {
+  auto bytes = std::make_unique<std::string>("borrowed");
+  const ByteRunKey borrowing(bytes->data(), 8, false);
+  const ByteRunKey copy(borrowing);
+  EXPECT_TRUE(copy.Owns());
+  EXPECT_EQ(copy.next, nullptr);
+  bytes.reset();
+  EXPECT_TRUE(copy.Equals(Key("borrowed")));
+  EXPECT_EQ(copy.Hash(kBucketCount), Bucket("borrowed"));
+}
+
+TEST(ByteRunKey, EqualsComparesBytesExactly) {
+  struct Case {
+    std::string_view a;
+    std::string_view b;
+    bool equal;
+  };
+  constexpr Case kCases[] = {
+      {"", "", true},       {"", "a", false},         {"key", "key", true}, {"key", "Key", false},
+      {"key", "keys", false}, {"ke", "key", false},   {std::string_view("a\0b", 3), std::string_view("a\0c", 3), false},
+      {std::string_view("a\0b", 3), std::string_view("a\0b", 3), true},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Key(c.a).Equals(Key(c.b)), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(Key(c.b).Equals(Key(c.a)), c.equal);
+  }
+}
+
+// --- entries ---
+
+TEST(DictionaryEntry, TextConstructorExpandsAndOwnsItsKey) {
+  std::string keyBytes = "greeting";
+  const DictionaryEntry entry(ByteRunKey(keyBytes.data(), 8, false), u"a\\nb#{amp}", 10);
+  keyBytes.assign("xxxxxxxx");
+  EXPECT_TRUE(entry.Owns());
+  EXPECT_TRUE(entry.Equals(Key("greeting")));
+  EXPECT_EQ(Units(entry.Value()), u"a\nb&");
+}
+
+TEST(DictionaryEntry, ValueConstructorTakesTheValueAsItIs) {
+  const GlossanStringImpl stored(u"a\\n#{amp}", 9);
+  const DictionaryEntry entry(Key("k"), stored);
+  EXPECT_TRUE(entry.Value().SharesWith(stored));
+}
+
+TEST(DictionaryEntry, ValueOutlivesItsEntry) {
+  GlossanStringImpl kept;
+  {
+    const std::unique_ptr<DictionaryEntry> entry = Entry("k", u"kept value");
+    kept = entry->Value();
+  }
+  EXPECT_EQ(Units(kept), u"kept value");
+}
+
+// --- writing items back ---
+
+std::string Utf16Le(std::u16string_view units) {
+  std::string bytes;
+  for (const char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+struct Written {
+  std::string bytes;
+  std::uint32_t result;
+};
+
+template <typename WriteCall>
+Written Capture(WriteCall write) {
+  std::ostringstream out;
+  const std::uint32_t result = write(out);
+  return {out.str(), result};
+}
+
+TEST(HashItemWrite, KeyWritesItsBytesOrQuotedText) {
+  const ByteRunKey key = Key("k\xE9");
+  const Written binary = Capture([&](std::ostream& out) { return key.Write(out, true, nullptr); });
+  EXPECT_EQ(binary.bytes, "k\xE9");
+  EXPECT_EQ(binary.result, 2u);
+
+  const Written text = Capture([&](std::ostream& out) { return key.Write(out, false, nullptr); });
+  EXPECT_EQ(text.bytes, Utf16Le(u"\"k\u00E9="));  // each byte one unit
+  EXPECT_EQ(text.result, 0u);
+
+  // A key inherits WriteKey and WriteSwapped, which write the whole item.
+  EXPECT_EQ(Capture([&](std::ostream& out) { return key.WriteKey(out, true, nullptr); }).bytes, "k\xE9");
+  EXPECT_EQ(Capture([&](std::ostream& out) { return key.WriteSwapped(out, true, nullptr, 0); }).bytes,
+            "k\xE9");
+
+  for (const bool binaryMode : {true, false}) {
+    const Written none = Capture([&](std::ostream& out) { return Key("").Write(out, binaryMode, nullptr); });
+    EXPECT_EQ(none.bytes, "");
+    EXPECT_EQ(none.result, 0u);
+  }
+}
+
+TEST(HashItemWrite, EntryWritesKeyAndValue) {
+  constexpr std::int32_t kUtf8 = 1;
+  constexpr std::int32_t kAnsi = 0;
+  const DictionaryEntry entry(Key("k"), GlossanStringImpl(u"\"\u00E9\n\r\t", 5));
+  struct Case {
+    const char* name;
+    bool binary;
+    const std::int32_t* selector;
+    std::string bytes;
+    std::uint32_t result;
+  };
+  const Case kCases[] = {
+      {"Text", false, nullptr, Utf16Le(u"\"k=\\\"\u00E9\\n\\r\t\"\r\n"), 0},
+      {"TextIgnoresSelector", false, &kUtf8, Utf16Le(u"\"k=\\\"\u00E9\\n\\r\t\"\r\n"), 0},
+      {"BinaryUnits", true, nullptr, "k" + Utf16Le(u"\"\u00E9\n\r\t"), 11},
+      {"BinaryUtf8", true, &kUtf8, "k\"\xC3\xA9\n\r\t", 7},
+      {"BinaryAnsi", true, &kAnsi, "k\"\xE9\n\r\t", 6},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Written whole = Capture([&](std::ostream& out) { return entry.Write(out, c.binary, c.selector); });
+    EXPECT_EQ(whole.bytes, c.bytes);
+    EXPECT_EQ(whole.result, c.result);
+    const Written key = Capture([&](std::ostream& out) { return entry.WriteKey(out, c.binary, c.selector); });
+    EXPECT_EQ(key.bytes, c.binary ? "k" : Utf16Le(u"\"k="));
+    const Written value = Capture([&](std::ostream& out) { return entry.WriteValue(out, c.binary, c.selector); });
+    EXPECT_EQ(key.bytes + value.bytes, whole.bytes);
+    EXPECT_EQ(key.result + value.result, whole.result);
+  }
+}
+
+TEST(HashItemWrite, EntryWritesSwappedUnitsOnlyForByteOrderZero) {
+  const unsigned char oddBytes[] = {0x41, 0x00, 0xE9, 0x20, 0x7F};
+  const DictionaryEntry entry(Key("k"), GlossanStringImpl(oddBytes, 5));
+  const Written swapped = Capture([&](std::ostream& out) { return entry.WriteSwapped(out, true, nullptr, 0); });
+  EXPECT_EQ(swapped.bytes, std::string("\x00\x41\x20\xE9\x7F", 5));  // the odd last byte as it is
+  EXPECT_EQ(swapped.result, 5u);
+
+  const Written kept = Capture([&](std::ostream& out) { return entry.WriteSwapped(out, true, nullptr, 1); });
+  EXPECT_EQ(kept.bytes, std::string(reinterpret_cast<const char*>(oddBytes), 5));
+  EXPECT_EQ(kept.result, 5u);
+
+  const DictionaryEntry text(Key("k"), GlossanStringImpl(u"v\n", 2));
+  EXPECT_EQ(Capture([&](std::ostream& out) { return text.WriteSwapped(out, false, nullptr, 0); }).bytes,
+            Utf16Le(u"v\\n\"\r\n"));
+}
+
+TEST(HashItemWrite, ValueOfNoWholeUnitConvertsToNothing) {
+  // One byte is not empty, yet it holds no unit: a code page gets nothing to convert.
+  const unsigned char one[] = {0x41};
+  const DictionaryEntry entry(Key("k"), GlossanStringImpl(one, 1));
+  constexpr std::int32_t kUtf8 = 1;
+  const Written written = Capture([&](std::ostream& out) { return entry.WriteValue(out, true, &kUtf8); });
+  EXPECT_EQ(written.bytes, "");
+  EXPECT_EQ(written.result, 0u);
+}
+
+// --- the chained table ---
+
+// Records its own destruction, so that tests can see what the table deletes.
+class TrackedEntry : public DictionaryEntry {
+ public:
+  TrackedEntry(std::string_view key, std::vector<std::string>* deleted)
+      : DictionaryEntry(Key(key), u"v", 1), deleted(deleted), name(key) {}
+  ~TrackedEntry() override { deleted->push_back(name); }
+
+ private:
+  std::vector<std::string>* deleted;
+  std::string name;
+};
+
+// Keys of the first chain share bucket 97: "a" is 97, "!>" is 33 * 32 + 62 = 1118 = 1021 + 97, and
+// "@[" is 64 * 32 + 91 = 2139 = 2 * 1021 + 97.
+class ChainedTableTest : public testing::Test {
+ protected:
+  static constexpr std::uint32_t kSharedBucket = 97;
+
+  void SetUp() override {
+    for (const char* key : {"a", "!>", "@["}) ASSERT_EQ(Bucket(key), kSharedBucket) << key;
+  }
+
+  // The keys of a chain, head first.
+  std::vector<std::string> Chain(std::uint32_t bucket) const {
+    std::vector<std::string> keys;
+    for (const HashItem* item = table.BucketHead(bucket); item != nullptr; item = item->next) {
+      const auto& entry = static_cast<const DictionaryEntry&>(*item);
+      keys.emplace_back(reinterpret_cast<const char*>(entry.Bytes()), entry.Length());
+    }
+    return keys;
+  }
+
+  void InsertAll(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) table.Insert(Entry(key, u"value of " + std::u16string(key, key + std::strlen(key))));
+  }
+
+  DictionaryTable table;
+};
+
+TEST_F(ChainedTableTest, InsertPutsEachEntryAtTheHeadOfItsChain) {
+  InsertAll({"a", "!>", "@[", "abc"});
+  EXPECT_EQ(Chain(kSharedBucket), (std::vector<std::string>{"@[", "!>", "a"}));
+  EXPECT_EQ(Chain(463), std::vector<std::string>{"abc"});
+  for (const char* key : {"a", "!>", "@[", "abc"}) {
+    const DictionaryEntry* found = table.Find(Key(key));
+    ASSERT_NE(found, nullptr) << key;
+    EXPECT_TRUE(found->Equals(Key(key)));
+  }
+  EXPECT_EQ(table.Find(Key("b")), nullptr);
+  EXPECT_EQ(table.Find(Key("A")), nullptr);  // keys are case-sensitive
+}
+
+TEST_F(ChainedTableTest, EmptyKeyIsStoredAndFoundInBucketZero) {
+  table.Insert(Entry("", u"empty key"));
+  EXPECT_EQ(Chain(0), std::vector<std::string>{""});
+  const DictionaryEntry* found = table.Find(Key(""));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(Units(found->Value()), u"empty key");
+  EXPECT_EQ(table.Find(Key(std::string_view("\0", 1))), nullptr);
+}
+
+TEST_F(ChainedTableTest, NewerEqualKeyHidesTheOlderUntilRemoved) {
+  table.Insert(Entry("a", u"old"));
+  table.Insert(Entry("!>", u"other"));
+  table.Insert(Entry("a", u"new"));
+  EXPECT_EQ(Chain(kSharedBucket), (std::vector<std::string>{"a", "!>", "a"}));
+  EXPECT_EQ(Units(table.Find(Key("a"))->Value()), u"new");
+
+  const std::unique_ptr<DictionaryEntry> removed = table.Remove(Key("a"));
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(Units(removed->Value()), u"new");
+  EXPECT_EQ(removed->next, nullptr);
+  EXPECT_EQ(Units(table.Find(Key("a"))->Value()), u"old");
+}
+
+TEST_F(ChainedTableTest, RemoveUnlinksFromAnyPlaceInTheChain) {
+  struct Case {
+    const char* removed;
+    std::vector<std::string> left;
+  };
+  const Case kCases[] = {
+      {"@[", {"!>", "a"}},  // the head: its successor becomes the head
+      {"!>", {"@[", "a"}},  // the middle
+      {"a", {"@[", "!>"}},  // the tail
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.removed);
+    table.ClearTable();
+    InsertAll({"a", "!>", "@["});
+    // A search of another bucket first: Remove must not rely on an earlier cursor.
+    table.Find(Key("abc"));
+    const std::unique_ptr<DictionaryEntry> removed = table.Remove(Key(c.removed));
+    ASSERT_NE(removed, nullptr);
+    EXPECT_TRUE(removed->Equals(Key(c.removed)));
+    EXPECT_EQ(Chain(kSharedBucket), c.left);
+    EXPECT_EQ(table.Find(Key(c.removed)), nullptr);
+  }
+}
+
+TEST_F(ChainedTableTest, RemoveOfAMissingKeyChangesNothing) {
+  InsertAll({"a", "!>"});
+  EXPECT_EQ(table.Remove(Key("@[")), nullptr);  // same bucket, not stored
+  EXPECT_EQ(table.Remove(Key("zz")), nullptr);
+  EXPECT_EQ(Chain(kSharedBucket), (std::vector<std::string>{"!>", "a"}));
+}
+
+TEST_F(ChainedTableTest, ReplacingADefinitionLeavesTheLastAtTheHead) {
+  InsertAll({"a", "!>"});
+  table.Remove(Key("a")).reset();
+  table.Insert(Entry("a", u"second"));
+  EXPECT_EQ(Chain(kSharedBucket), (std::vector<std::string>{"a", "!>"}));
+  EXPECT_EQ(Units(table.Find(Key("a"))->Value()), u"second");
+}
+
+TEST_F(ChainedTableTest, ClearTableDeletesEveryItemThroughItsDestructor) {
+  std::vector<std::string> deleted;
+  for (const char* key : {"a", "!>", "@[", "abc", ""}) table.Insert(std::make_unique<TrackedEntry>(key, &deleted));
+  table.ClearTable();
+  // Buckets in order, each chain from its head.
+  EXPECT_EQ(deleted, (std::vector<std::string>{"", "@[", "!>", "a", "abc"}));
+  for (std::uint32_t bucket : {0u, kSharedBucket, 463u}) EXPECT_EQ(table.BucketHead(bucket), nullptr);
+  EXPECT_EQ(table.Find(Key("a")), nullptr);
+}
+
+TEST(ChainedTable, ValuesOutliveTheTable) {
+  GlossanStringImpl kept;
+  {
+    DictionaryTable table;
+    table.Insert(Entry("k", u"still here"));
+    kept = table.Find(Key("k"))->Value();
+    EXPECT_TRUE(kept.SharesWith(table.Find(Key("k"))->Value()));
+  }
+  EXPECT_EQ(Units(kept), u"still here");
+}
+
+}  // namespace
+}  // namespace quillon_private
