@@ -1,9 +1,15 @@
 #include "service/Lingora.h"
 
+#include <memory>
+
+#include "dictionary/GlossanDictionary.h"
+
 namespace lingora {
 namespace {
 
 Lingora* instance = nullptr;  // made by the first request that needs it, destroyed by finalize
+
+constexpr char16_t kDefaultLocale[] = u"en_US";
 
 }  // namespace
 
@@ -15,6 +21,58 @@ Lingora* Lingora::GetInstance() {
 void Lingora::DestroyInstance() noexcept {
   delete instance;
   instance = nullptr;
+}
+
+Lingora::~Lingora() {
+  for (auto& [key, dictionary] : dictionaryCache) delete dictionary;
+}
+
+std::u16string Lingora::AppletKey(const std::u16string& appletId, const std::u16string& appletVersion) {
+  return u"com.orvel.qvh." + appletId + u"." + appletVersion;
+}
+
+void Lingora::Localize(const std::u16string& appletId, const std::u16string& appletVersion,
+                       const std::u16string& locale, const std::u16string& path,
+                       XmlDocumentHelper& request, std::u16string& reply) {
+  const std::u16string appletKey = AppletKey(appletId, appletVersion);
+  const bool localeRequested = !locale.empty();
+  if (localeRequested) {
+    currentLocale = locale;
+  } else {
+    std::u16string resolved;
+    ResolveAppletLocale(appletKey, resolved, path, appletId);
+    currentLocale = resolved;
+  }
+  // currentLocale describes this request only: empty again on every way out.
+  struct ClearOnExit {
+    std::u16string& locale;
+    ~ClearOnExit() { locale.clear(); }
+  } clearOnExit{currentLocale};
+
+  const std::u16string dictionaryKey = appletKey + u"." + currentLocale;
+  if (const auto cached = dictionaryCache.find(dictionaryKey); cached != dictionaryCache.end()) {
+    TranslateDocument(cached->second, request, reply);
+    return;
+  }
+  auto dictionary = std::make_unique<quillon::GlossanDictionary>();
+  if (!LoadDictionary(dictionaryKey, dictionary.get(), appletId, path, localeRequested)) return;
+  quillon::GlossanDictionary* loaded = dictionary.get();
+  dictionaryCache.emplace(dictionaryKey, loaded);
+  dictionary.release();  // owned by the cache from here on
+  TranslateDocument(loaded, request, reply);
+}
+
+void Lingora::ResolveAppletLocale(const std::u16string& key, std::u16string& locale,
+                                  const std::u16string& path, const std::u16string& appletId) {
+  if (const auto cached = appletLocaleCache.find(key); cached != appletLocaleCache.end()) {
+    locale = cached->second;
+    return;
+  }
+  std::u16string folder;
+  std::vector<std::u16string> names;
+  if (GetDictionaryDirectory(path, appletId, folder)) ListDictionaryLocales(folder, names);
+  if (!FindBestLocale(names, locale)) locale = kDefaultLocale;
+  appletLocaleCache.emplace(key, locale);
 }
 
 }  // namespace lingora

@@ -1,7 +1,23 @@
-// The process-wide manager: per-applet locales and loaded dictionaries, kept until finalize.
+// The process-wide manager behind both request methods. It keeps, until finalize:
+//   appletLocaleCache  applet key (or dictionary key) -> locale chosen for it; never replaced;
+//   dictionaryCache    dictionary key -> the dictionary loaded for it; only successful loads.
+// Keys: applet key "com.orvel.qvh.<applet ID>.<applet version>", dictionary key applet key + "." +
+// locale, all taken exactly as the request gives them.
+//
+// Not thread-safe: the host serves one request at a time (currentLocale carries its state).
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillon {
+class GlossanDictionary;
+}
+
 namespace lingora {
+
+class XmlDocumentHelper;
 
 class Lingora {
  public:
@@ -13,7 +29,51 @@ class Lingora {
   Lingora() = default;
   Lingora(const Lingora&) = delete;
   Lingora& operator=(const Lingora&) = delete;
-  ~Lingora() = default;
+  ~Lingora();
+
+  // "LocalizeData": fixes the request's locale (the given one, else the applet's resolved one), takes
+  // or loads the applet's dictionary for it and writes the reply document into `reply`. With no
+  // dictionary to be had `reply` is left as the caller set it.
+  void Localize(const std::u16string& appletId, const std::u16string& appletVersion,
+                const std::u16string& locale, const std::u16string& path,
+                XmlDocumentHelper& request, std::u16string& reply);
+
+  // The locale cached under `key`, or else the best match among the entries of the applet's
+  // dictionary folder, or "en_US"; the answer is cached under `key`. Always writes `locale`.
+  void ResolveAppletLocale(const std::u16string& key, std::u16string& locale,
+                           const std::u16string& path, const std::u16string& appletId);
+
+  // The applet's dictionary folder: `path` when not empty, else the executable's folder + "/../" +
+  // the applet ID up to its first "_" + "/resources/Dictionary". Returns false when that ID prefix is
+  // not a single path component ("/" or "\" in it, or "." or ".."): the folder then counts as missing.
+  static bool GetDictionaryDirectory(const std::u16string& path, const std::u16string& appletId,
+                                     std::u16string& folder);
+
+  // Appends the names of the folder's entries, files and folders alike, sorted by name; the folder
+  // entries "." and ".." are left out. Nothing when the folder cannot be listed.
+  static void ListDictionaryLocales(const std::u16string& folder, std::vector<std::u16string>& names);
+
+  // The name that suits the user's preference list best. False, `best` unchanged, when no name
+  // matches (or there are none; the preference list is then not read).
+  static bool FindBestLocale(const std::vector<std::u16string>& names, std::u16string& best);
+
+  // Reads the request's locale dictionary into `dictionary`, with the best-locale and "en_US"
+  // fallbacks, logging each step. True when a file was opened and read without an exception.
+  bool LoadDictionary(const std::u16string& dictionaryKey, quillon::GlossanDictionary* dictionary,
+                      const std::u16string& appletId, const std::u16string& path,
+                      bool localeRequested);
+
+  // Looks up the request's data keys and replaces `reply` with the reply document.
+  static void TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocumentHelper& request,
+                                std::u16string& reply);
+
+  // "com.orvel.qvh." + applet ID + "." + applet version.
+  static std::u16string AppletKey(const std::u16string& appletId, const std::u16string& appletVersion);
+
+ private:
+  std::map<std::u16string, quillon::GlossanDictionary*> dictionaryCache;
+  std::map<std::u16string, std::u16string> appletLocaleCache;
+  std::u16string currentLocale;
 };
 
 }  // namespace lingora
