@@ -70,6 +70,8 @@ constexpr ExpandCase kReferences[] = {
     {"PrefixWithoutDigitsStays", u"#{U+}", u"#{U+}"},
     {"EmptyBracesStay", u"#{}", u"#{}"},
     {"UnclosedNameStays", u"#{amp", u"#{amp"},
+    {"NameRunningOnStays", u"#{ampx}", u"#{ampx}"},
+    {"LowerUPrefixThenOneDigit", u"#{ua}", u"\n"},
     {"OpenBraceAtEndStays", u"x#{", u"x#{"},
     {"WrongCaseStays", u"#{AMP}", u"#{AMP}"},
     {"CopyYear", u"#{copyyear}", u"2020"},
