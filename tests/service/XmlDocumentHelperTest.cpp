@@ -40,6 +40,7 @@ constexpr SelectTextCase kSelectTextCases[] = {
     {"EntityDecoded", u"<a><b>Tom &amp; Jerry &lt;&gt;&quot;&apos;</b></a>", u"//a/b", u"Tom & Jerry <>\"'"},
     {"CharacterReferences", u"<a>&#65;&#x20AC;&#x1F600;</a>", u"/a", u"A\u20AC\xD83D\xDE00"},
     {"ReferenceToLoneSurrogate", u"<a>&#xD800;</a>", u"/a", u"\xD800"},
+    {"ReferencesToBothHalvesOfAPair", u"<a>&#xD83D;&#xDE00;</a>", u"/a", u"\xD83D\xDE00"},
     {"BlanksKept", u"<a>  two  words </a>", u"/a", u"  two  words "},
     {"OnlyBlanksIsEmpty", u"<a>  \n\t </a>", u"/a", u""},
     {"EmptyElement", u"<a/>", u"/a", u""},
