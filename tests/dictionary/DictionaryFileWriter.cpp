@@ -1,0 +1,137 @@
+#include "tests/dictionary/DictionaryFileWriter.h"
+
+#include <cassert>
+
+#include "dictionary/KeyHash.h"
+
+namespace quillon_test {
+
+ByteWriter& ByteWriter::Number(std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) {
+    const int shift = order == std::endian::little ? 8 * i : 8 * (size - 1 - i);
+    data.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+  return *this;
+}
+
+ByteWriter& ByteWriter::U8(std::uint8_t value) { return Number(value, 1); }
+ByteWriter& ByteWriter::U16(std::uint16_t value) { return Number(value, 2); }
+ByteWriter& ByteWriter::U32(std::uint32_t value) { return Number(value, 4); }
+
+ByteWriter& ByteWriter::Bytes(std::string_view bytes) {
+  data.append(bytes);
+  return *this;
+}
+
+std::uint16_t BucketOf(std::string_view key) {
+  return static_cast<std::uint16_t>(quillon_private::HashKeyBytes(key.data(), key.size()));
+}
+
+std::vector<BinaryGroup> GroupByBucket(const std::vector<BinaryRecord>& records) {
+  std::vector<BinaryGroup> groups;
+  for (const BinaryRecord& record : records) {
+    const std::uint16_t bucket = BucketOf(record.key);
+    auto group = groups.begin();
+    while (group != groups.end() && group->bucket != bucket) ++group;
+    if (group == groups.end()) group = groups.insert(groups.end(), BinaryGroup{bucket, {}});
+    group->records.push_back(record);
+  }
+  return groups;
+}
+
+std::string BinaryHeader(std::uint8_t major, std::uint8_t minor, std::uint8_t valueEncoding) {
+  return ByteWriter().Bytes("Glossan Binary Format").U8(major).U8(minor).U8(valueEncoding).Data();
+}
+
+std::string Binary10Body(const std::vector<BinaryGroup>& groups, std::uint32_t firstOffset) {
+  ByteWriter rows;
+  ByteWriter records;
+  rows.U16(static_cast<std::uint16_t>(groups.size() + 1));
+  std::uint32_t offset = firstOffset;
+  for (const BinaryGroup& group : groups) {
+    rows.U16(group.bucket).U32(offset);
+    for (const BinaryRecord& record : group.records) {
+      records.U32(static_cast<std::uint32_t>(record.key.size())).Bytes(record.key);
+      records.U32(static_cast<std::uint32_t>(record.value.size())).Bytes(record.value);
+      offset += static_cast<std::uint32_t>(8 + record.key.size() + record.value.size());
+    }
+  }
+  rows.U16(0).U32(offset);  // closing row: only its offset counts
+  return rows.Data() + records.Data();
+}
+
+std::string Binary15Body(const std::vector<BinaryGroup>& groups) {
+  ByteWriter ends;
+  ByteWriter lengths;
+  ByteWriter buckets;
+  ByteWriter data;
+  std::uint32_t used = 0;
+  for (const BinaryGroup& group : groups) {
+    for (const BinaryRecord& record : group.records) {
+      lengths.U32(static_cast<std::uint32_t>(record.key.size()));
+      lengths.U32(static_cast<std::uint32_t>(record.value.size()));
+      data.Bytes(record.key).Bytes(record.value);
+      used += 2;
+    }
+    ends.U32(used);
+    buckets.U16(group.bucket);
+  }
+  return ByteWriter().U32(static_cast<std::uint32_t>(groups.size())).Data() + ends.Data() + lengths.Data() +
+         buckets.Data() + data.Data();
+}
+
+std::string Binary10File(const std::vector<BinaryGroup>& groups, std::uint8_t valueEncoding) {
+  return BinaryHeader(1, 0, valueEncoding) + Binary10Body(groups);
+}
+
+std::string Binary15File(const std::vector<BinaryGroup>& groups, std::uint8_t valueEncoding) {
+  return BinaryHeader(1, 5, valueEncoding) + Binary15Body(groups);
+}
+
+std::string Utf16LE(std::u16string_view units) {
+  ByteWriter out(std::endian::little);
+  for (char16_t unit : units) out.U16(unit);
+  return out.Data();
+}
+
+namespace {
+
+std::string Utf8Of(std::u16string_view units) {
+  std::string out;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    assert(c < 0xD800 || c > 0xDFFF);  // the writer is given well-formed text
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | c >> 6));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | c >> 12));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | c >> 18));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TextFile(std::u16string_view text, TextEncoding encoding, bool withMark) {
+  std::u16string units = withMark ? u"\uFEFF" : u"";
+  units += text;
+  if (encoding == TextEncoding::kUtf8) return Utf8Of(units);
+  ByteWriter out(encoding == TextEncoding::kUtf16LE ? std::endian::little : std::endian::big);
+  for (char16_t unit : units) out.U16(unit);
+  return out.Data();
+}
+
+}  // namespace quillon_test
