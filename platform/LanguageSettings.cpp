@@ -63,6 +63,9 @@ bool IsLanguageIdRow(const WindowsLocale& row) { return row.lcid <= 0xFFFF; }
 
 bool HasSublanguageOne(const WindowsLocale& row) { return (row.lcid & 0xFC00) == 0x0400; }
 
+// Spanish of Spain has two rows; its name stands for the modern sort, as on Windows.
+constexpr std::uint32_t kSpanishTraditionalSort = 0x040A;
+
 std::string_view FirstNonEmptyVariable(std::initializer_list<const char*> names) {
   for (const char* name : names) {
     const char* value = System().getEnvironment(name);
@@ -98,7 +101,8 @@ std::uint16_t LangIdFromPosixLocale(std::string_view posixName) {
   int languageRank = -1;
   for (const WindowsLocale& row : WindowsLocales()) {
     if (!IsLanguageIdRow(row) || row.iso639 != parts.language) continue;
-    if (!parts.territory.empty() && row.iso3166 == parts.territory) {
+    if (!parts.territory.empty() && row.iso3166 == parts.territory &&
+        row.lcid != kSpanishTraditionalSort) {
       if (regionMatch == nullptr || (scriptFits(row) && !scriptFits(*regionMatch))) regionMatch = &row;
     }
     const int rank = (scriptFits(row) ? 2 : 0) + (HasSublanguageOne(row) ? 1 : 0);

@@ -14,12 +14,14 @@ namespace lingora::platform {
 inline constexpr std::uint16_t kLangIdEnglishUs = 0x0409;
 
 // The Windows language ID of a POSIX locale name ll[_CC][.codeset][@modifier].
-// The table row with that language and region; for a language with rows in several scripts, the
-// row of the script the modifier names ("latin", "cyrillic") or else the script of glibc's locale
-// (sr, tg Cyrillic; az, bs, ha, uz Latin; iu Syllabics). Other modifiers and the codeset are
-// ignored. Without a row for the region: the language's own row (sublanguage 1, in that script),
-// or its first row in that script, or its first row at all. 0x0409 for an empty name, "C",
-// "POSIX" and a language the table does not have.
+// The table row with that language and region (es_ES: 0x0C0A, the modern sort, as Windows names
+// it); for a language with rows in several scripts, the row of the script the modifier names
+// ("latin", "cyrillic") or else the script of glibc's locale (sr, tg Cyrillic; az, bs, ha, uz
+// Latin; iu Syllabics). Other modifiers and the codeset are ignored. Without a row for the region:
+// the language's own row (sublanguage 1, in that script), or its first row in that script, or its
+// first row at all; never a row of another language that shares the primary language ID (sr_XX
+// gives Serbian, not Croatian 0x041A). 0x0409 for an empty name, "C", "POSIX" and a language the
+// table does not have.
 [[nodiscard]] std::uint16_t LangIdFromPosixLocale(std::string_view posixName);
 
 // A POSIX locale name written the Windows way, without looking it up: codeset and modifier
