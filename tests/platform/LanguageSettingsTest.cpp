@@ -10,31 +10,12 @@
 #include <vector>
 
 #include "platform/SystemInterface.h"
+#include "tests/platform/FakeEnvironment.h"
 
 namespace lingora::platform {
 namespace {
 
-// Installs an environment of the test's own for the life of the object.
-class FakeEnvironment {
- public:
-  explicit FakeEnvironment(std::map<std::string, std::string> variables)
-      : scope(WithEnvironment()) {
-    current = std::move(variables);
-  }
-  ~FakeEnvironment() { current.clear(); }
-
- private:
-  static SystemInterface WithEnvironment() {
-    SystemInterface fake = DefaultSystemInterface();
-    fake.getEnvironment = [](const char* name) -> const char* {
-      const auto found = current.find(name);
-      return found == current.end() ? nullptr : found->second.c_str();
-    };
-    return fake;
-  }
-  static inline std::map<std::string, std::string> current;
-  ScopedSystemInterface scope;
-};
+using testing::FakeEnvironment;
 
 TEST(LangIdFromPosixLocale, FindsTheRowOfLanguageRegionAndScript) {
   const std::vector<std::pair<const char*, std::uint16_t>> cases = {

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "tests/platform/FakeEnvironment.h"
+
 namespace lingora::platform {
 namespace {
 
@@ -19,7 +21,7 @@ class RegistryTest : public ::testing::Test {
     char pattern[] = "/tmp/lingora-registry-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
-    variables = {{"XDG_CONFIG_HOME", root}};
+    environment.Set({{"XDG_CONFIG_HOME", root}});
     ASSERT_EQ(std::system(("mkdir -p '" + root + "/Orvel/VLCID'").c_str()), 0);
   }
   void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
@@ -33,17 +35,7 @@ class RegistryTest : public ::testing::Test {
     return key;
   }
 
-  static SystemInterface WithEnvironment() {
-    SystemInterface fake = DefaultSystemInterface();
-    fake.getEnvironment = [](const char* name) -> const char* {
-      const auto found = variables.find(name);
-      return found == variables.end() ? nullptr : found->second.c_str();
-    };
-    return fake;
-  }
-
-  static inline std::map<std::string, std::string> variables;
-  ScopedSystemInterface scope{WithEnvironment()};
+  testing::FakeEnvironment environment;
   std::string root;
 };
 
@@ -61,7 +53,7 @@ TEST_F(RegistryTest, ConfigFolderFollowsTheXdgRules) {
       {{{"HOME", ""}}, std::nullopt},
   };
   for (const Case& c : cases) {
-    variables = c.environment;
+    environment.Set(c.environment);
     EXPECT_EQ(UserConfigFolder(), c.folder);
   }
 }
@@ -81,7 +73,7 @@ TEST_F(RegistryTest, KeysAreFoldersUnderTheConfigFolder) {
     EXPECT_EQ(OpenCurrentUserKey(subKey, key), kStatusFileNotFound);
     EXPECT_EQ(key.folder, "marker");
   }
-  variables.clear();  // no configuration folder at all
+  environment.Set({});  // no configuration folder at all
   EXPECT_EQ(OpenCurrentUserKey(u"Software\\Orvel\\VLCID", key), kStatusFileNotFound);
 }
 
