@@ -1,0 +1,226 @@
+#include "bench/TableReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace lingora::bench {
+namespace {
+
+std::vector<std::string> Split(const std::string& name) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
+    parts.push_back(name.substr(start, slash - start));
+  }
+  parts.push_back(name.substr(start));
+  return parts;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// Three significant digits or so, in the unit that suits the magnitude.
+std::string Duration(double seconds, const char* per) {
+  struct Unit {
+    double scale;
+    const char* name;
+  };
+  static constexpr Unit kUnits[] = {{1e9, "ns"}, {1e6, "us"}, {1e3, "ms"}, {1, "s"}};
+  for (const Unit& unit : kUnits) {
+    const double value = seconds * unit.scale;
+    if (value < 1000 || unit.scale == 1) {
+      return Fixed(value, value < 10 ? 2 : value < 100 ? 1 : 0) + " " + unit.name + per;
+    }
+  }
+  return {};
+}
+
+std::string YesNo(bool met) { return met ? "yes" : "NO"; }
+
+std::string Join(const std::vector<std::string>& pieces) {
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    if (piece.empty()) continue;
+    if (!joined.empty()) joined += ", ";
+    joined += piece;
+  }
+  return joined;
+}
+
+double Counter(const std::map<std::string, double>& counters, const std::string& name) {
+  auto found = counters.find(name);
+  return found == counters.end() ? 0 : found->second;
+}
+
+// Readable case names for the benchmark names' format part.
+std::string FormatCase(const std::string& format) {
+  if (format == "utf8-text") return "UTF-8 text";
+  if (format == "utf16-text") return "UTF-16LE text";
+  if (format == "1.5") return "format 1.5";
+  if (format == "2.1") return "format 2";
+  return format;
+}
+
+std::string StoreOf(const std::string& format) {
+  return format == "2.1" ? "block store" : "chained table";
+}
+
+}  // namespace
+
+bool TableReporter::ReportContext(const Context& context) {
+  GetErrorStream() << "running on " << context.cpu_info.num_cpus << " CPUs; progress:\n";
+  return true;
+}
+
+void TableReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    if (run.run_type != Run::RT_Iteration) continue;
+    std::string name = run.benchmark_name();
+    const std::string realTime = "/real_time";  // appended by UseRealTime
+    if (name.ends_with(realTime)) name.resize(name.size() - realTime.size());
+    Measurement& m = measurements[name];
+    if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    if (run.error_occurred) {
+      m.error = run.error_message;
+      hadErrors = true;
+    } else if (run.iterations > 0) {
+      m.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      for (const auto& [counter, value] : run.counters) m.counters[counter] = value.value;
+    }
+    GetErrorStream() << "  " << name << (m.error.empty() ? "" : " (error)") << "\n";
+  }
+}
+
+const TableReporter::Measurement* TableReporter::Find(const std::string& name) const {
+  auto found = measurements.find(name);
+  return found == measurements.end() || !found->second.error.empty() ? nullptr : &found->second;
+}
+
+TableReporter::Row TableReporter::LoadRow(const std::vector<std::string>& parts,
+                                          const Measurement& m) const {
+  const std::string& format = parts[1];
+  const double megabytesPerSecond = Counter(m.counters, "bytes_per_second") / 1e6;
+  const double extraBytes = Counter(m.counters, "extra_bytes_per_entry");
+  const double memoryLimit = format == "2.1" ? 24 : 160;
+  double rateLimit = 0;
+  if (format == "utf8-text") rateLimit = 100;
+  if (format == "utf16-text") rateLimit = 50;
+  if (format == "2.1") rateLimit = 1000;
+
+  std::vector<std::string> targets, met;
+  if (rateLimit > 0) {
+    targets.push_back(">=" + Fixed(rateLimit, 0) + " MB/s");
+    met.push_back(YesNo(megabytesPerSecond >= rateLimit));
+  }
+  targets.push_back("<=" + Fixed(memoryLimit, 0) + " B/entry");
+  met.push_back(YesNo(extraBytes <= memoryLimit));
+  return {"load " + FormatCase(format) + " (" + StoreOf(format) + ")",
+          Duration(m.seconds, "/load"),
+          Fixed(megabytesPerSecond, 0) + " MB/s",
+          Fixed(extraBytes, 0) + " B/entry extra, " +
+              Fixed(Counter(m.counters, "allocations_per_entry"), 2) + " allocs/entry",
+          "", Join(targets), Join(met)};
+}
+
+TableReporter::Row TableReporter::LookupRow(const std::vector<std::string>& parts,
+                                            const Measurement& m) const {
+  const std::string& format = parts[1];
+  const std::string& kind = parts[2];
+  const std::string& size = parts[3];
+  const double allocations = Counter(m.counters, "allocations_per_lookup");
+
+  std::vector<std::string> targets{"<=1 alloc/lookup"};
+  std::vector<std::string> met{YesNo(allocations <= 1.0)};
+  std::string ratio;
+  if (const Measurement* peer = Find("gettext/dgettext/" + kind + "/" + size)) {
+    const double value = m.seconds / peer->seconds;
+    ratio = Fixed(value, 2) + " vs dgettext";
+    double limit = 0;
+    if (kind == "hit" && size == "10000") limit = 1.0;
+    if (kind == "hit" && size == "100000") limit = 2.0;
+    if (limit > 0) {
+      targets.push_back("<=" + Fixed(limit, 1) + " vs dgettext");
+      met.push_back(YesNo(value <= limit));
+    }
+  }
+  return {"lookup " + kind + " " + StoreOf(format) + " (" + FormatCase(format) + ")",
+          Duration(m.seconds, "/key"), "",
+          Fixed(allocations, 2) + " allocs/lookup", ratio, Join(targets), Join(met)};
+}
+
+TableReporter::Row TableReporter::GettextRow(const std::vector<std::string>& parts,
+                                             const Measurement& m) const {
+  return {"dgettext " + parts[2] + " (GNU gettext .mo)", Duration(m.seconds, "/key"), "", "",
+          "", "", ""};
+}
+
+TableReporter::Row TableReporter::EndToEndRow(const std::vector<std::string>& parts,
+                                              const Measurement& m) const {
+  const std::string& keys = parts[1];
+  std::string floorTime, ratio, target, met;
+  if (const Measurement* floor = Find("floor/" + keys + "/" + parts[2])) {
+    const double value = m.seconds / floor->seconds;
+    floorTime = "floor " + Duration(floor->seconds, "");
+    ratio = Fixed(value, 2) + " vs floor";
+    if (keys == "100keys") {
+      target = "<=2.0 vs floor";
+      met = YesNo(value <= 2.0);
+    }
+  }
+  const std::string count = keys.substr(0, keys.find('k'));
+  return {"LocalizeData " + count + (count == "1" ? " key" : " keys") + " (dlopen'd library)",
+          Duration(m.seconds, "/request"), floorTime,
+          Fixed(Counter(m.counters, "allocations_per_request"), 0) + " allocs/request", ratio,
+          target, met};
+}
+
+void TableReporter::Finalize() {
+  std::vector<Row> rows{{"N", "benchmark", "time", "rate / floor", "memory", "ratio", "target", "met"}};
+  for (const std::string& name : order) {
+    const std::vector<std::string> parts = Split(name);
+    const Measurement& m = measurements.at(name);
+    const std::string& suite = parts.front();
+    if (suite == "floor") continue;  // shown in its request's row
+    Row row;
+    if (!m.error.empty()) {
+      row = {name, "error: " + m.error, "", "", "", "", "NO"};
+    } else if (suite == "load" && parts.size() == 3) {
+      row = LoadRow(parts, m);
+    } else if (suite == "lookup" && parts.size() == 4) {
+      row = LookupRow(parts, m);
+    } else if (suite == "gettext" && parts.size() == 4) {
+      row = GettextRow(parts, m);
+    } else if (suite == "e2e" && parts.size() == 3) {
+      row = EndToEndRow(parts, m);
+    } else {
+      row = {name, Duration(m.seconds, ""), "", "", "", "", ""};
+    }
+    row.insert(row.begin(), parts.back());
+    rows.push_back(std::move(row));
+  }
+
+  std::vector<std::size_t> widths(rows.front().size(), 0);
+  for (const Row& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  std::ostream& out = GetOutputStream();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string line;
+    for (std::size_t i = 0; i < rows[r].size(); ++i) {
+      std::string cell = rows[r][i];
+      // N and the figures read best right-aligned; names and notes left-aligned.
+      const bool right = i == 0 || i == 2 || i == 3;
+      const std::string pad(widths[i] - cell.size(), ' ');
+      line += (right ? pad + cell : cell + pad) + (i + 1 < rows[r].size() ? "  " : "");
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+    if (r == 0) out << std::string(line.size(), '-') << "\n";
+  }
+}
+
+}  // namespace lingora::bench
