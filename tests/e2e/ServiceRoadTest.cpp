@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/dictionary/DictionaryFileWriter.h"
+#include "tests/dictionary/Format2Writer.h"
 #include "tests/e2e/ServiceFixture.h"
 
 namespace lingora::test {
@@ -232,6 +234,41 @@ TEST_F(ReplyText, NoDataOrOnlyMissingKeysGiveTheEmptyList) {
   WriteDictionary("en_US", "$$$/a=one\n");
   EXPECT_EQ(LocalizeRaw(u""), kEmptyReply);
   EXPECT_EQ(LocalizeRaw(u"<data>$$$/nothing</data>"), kEmptyReply);
+}
+
+}  // namespace
+}  // namespace lingora::test
+
+namespace lingora::test {
+namespace {
+
+// Every dictionary format the library reads answers the same request with the same reply.
+TEST_F(ServiceTest, EveryDictionaryFormatServesTheSameReply) {
+  const std::u16string value = u"Grüße 😀 <&>";
+  const std::string utf8Value = host::ToUtf8(value);
+  const std::vector<quillon_test::BinaryRecord> utf16Records{{"/Who", quillon_test::Utf16LE(value)},
+                                                             {"/Other", quillon_test::Utf16LE(u"x")}};
+  const std::vector<quillon_test::BinaryRecord> utf8Records{{"/Who", utf8Value}, {"/Other", "x"}};
+  quillon_test::Format2File format2;
+  format2.block.entries = {{"/Other", u"x"}, {"/Who", value}};
+  const std::u16string text = u"$$$/Other=x\n$$$/Who=Grüße 😀 <&>\n";
+
+  const std::pair<std::string, std::string> files[] = {
+      {"bin10", quillon_test::Binary10File(quillon_test::GroupByBucket(utf16Records), 0)},
+      {"bin15", quillon_test::Binary15File(quillon_test::GroupByBucket(utf16Records), 0)},
+      {"bin15utf8", quillon_test::Binary15File(quillon_test::GroupByBucket(utf8Records), 1)},
+      {"bin2", quillon_test::WriteFormat2File(format2)},
+      {"utf8", quillon_test::TextFile(text, quillon_test::TextEncoding::kUtf8, false)},
+      {"utf16le", quillon_test::TextFile(text, quillon_test::TextEncoding::kUtf16LE, true)},
+      {"utf16be", quillon_test::TextFile(text, quillon_test::TextEncoding::kUtf16BE, true)},
+  };
+  for (const auto& [locale, bytes] : files) {
+    dictionaries.Write("Dictionary/" + locale + "/stringTable.glsd", bytes);
+    EXPECT_EQ(Localize(host::FromUtf8(locale), {u"$$$/Who"}).text,
+              u"<?xml version=\"1.0\"?><localizedData><data toLocalize=\"$$$/Who\">Grüße 😀 &lt;&amp;&gt;"
+              u"</data></localizedData>")
+        << locale;
+  }
 }
 
 }  // namespace
