@@ -17,16 +17,15 @@ namespace {
 
 constexpr std::size_t kBinaryMagicLength = 21;
 
-// The rest of the stream, read in pieces so that memory grows only with bytes actually present.
+// The rest of the stream. Read through a small chunk, so that memory grows only with the bytes that
+// are really there, never with a size the file claims.
 std::vector<std::uint8_t> ReadRest(std::istream& input) {
-  constexpr std::size_t kChunk = 64 * 1024;
   std::vector<std::uint8_t> bytes;
-  while (input) {
-    const std::size_t used = bytes.size();
-    bytes.resize(used + kChunk);
-    input.read(reinterpret_cast<char*>(bytes.data() + used), kChunk);
-    bytes.resize(used + static_cast<std::size_t>(input.gcount()));
-  }
+  char chunk[16 * 1024];
+  do {
+    input.read(chunk, sizeof chunk);
+    bytes.insert(bytes.end(), chunk, chunk + input.gcount());
+  } while (input);
   return bytes;
 }
 

@@ -193,6 +193,26 @@ TEST(GlossanStringHandle, OutlivesItsDictionary) {
   EXPECT_EQ(Text(fromDefault), u"d");
 }
 
+// A format 2 dictionary answers from its block store, with the same rules for keys and default texts.
+TEST(GlossanDictionary, Format2LooksUpInBlockStore) {
+  ByteWriter block;
+  block.U32(0).U8('Y').U32(2).U32(2).U32(2);                    // base, keys flag, count, live, buckets
+  block.U32(6).U32(6);                                           // key and value area sizes
+  block.U32(0).U32(1).U16(1).U16(5).U32(0).U32(6).U16(6).U16(0);  // key and value offsets and lengths
+  block.Bytes("kblank").Bytes(Utf16LE(u"Vee"));
+  block.U16(BucketOf("k")).U16(BucketOf("blank")).U32(1).U32(1).U32(0).U32(1);  // index
+  block.U32(0);                                                                 // no extra texts
+  const auto dictionary = LoadDictionary(BinaryHeader(2, 0, 0) + ByteWriter().U32(0).Data() + block.Data());
+  const struct {
+    const char* specification;
+    std::u16string_view value;
+  } kCases[] = {{"k", u"Vee"}, {"$$$k=d", u"Vee"}, {"blank=d", u""}, {"missing=d", u"d"}, {"missing", u""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.specification);
+    EXPECT_EQ(Text(dictionary->Lookup(c.specification, nullptr)), c.value);
+  }
+}
+
 TEST(GlossanDictionary, NullStreamLeavesDictionaryEmpty) {
   GlossanDictionary dictionary;
   dictionary.Load(nullptr);

@@ -235,6 +235,12 @@ TEST(TextFile, UndecodableLineCostsOnlyItself) {
   EXPECT_EQ(EntryCount(*table), 2u);
 }
 
+TEST(TextFile, LaterLineOfMarkAloneIsSkipped) {
+  const auto table = LoadTable("a=1\n\xEF\xBB\xBF\nb=2\n");
+  EXPECT_EQ(ValueOf(*table, "\xEF\xBB\xBF"), std::nullopt);
+  EXPECT_EQ(EntryCount(*table), 2u);
+}
+
 TEST(TextFile, ZeroUnitAtLineStartEndsUtf16File) {
   const auto table = LoadTable(TextFile(u"a=1\n", kUtf16LE, true) + kUtf16Zero + TextFile(u"b=2", kUtf16LE, false));
   EXPECT_EQ(ValueOf(*table, "a"), u"1");
