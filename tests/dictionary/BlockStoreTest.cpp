@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <optional>
 #include <sstream>
@@ -18,11 +19,11 @@
 namespace quillon_private {
 namespace {
 
-using quillon_test::ByteOrder;
 using quillon_test::Format2Block;
 using quillon_test::Format2Bucket;
 using quillon_test::Format2Entry;
 using quillon_test::LargestAllocation;
+using quillon_test::WriteFormat2Block;
 
 std::u16string Units(const GlossanStringImpl& value) {
   return value.IsEmpty() ? std::u16string() : std::u16string(value.Data(), value.Length());
@@ -36,12 +37,12 @@ std::string Bytes(const GlossanStringImpl& value) {
 struct Order {
   const char* name;
   std::int32_t code;
-  ByteOrder order;
+  std::endian order;
 };
 constexpr Order kOrders[] = {
-    {"OrderBitSet", 0, ByteOrder::kBig},
-    {"OrderBitClear", 1, ByteOrder::kLittle},
-    {"NoOrderByte", 2, ByteOrder::kLittle},
+    {"OrderBitSet", 0, std::endian::big},
+    {"OrderBitClear", 1, std::endian::little},
+    {"NoOrderByte", 2, std::endian::little},
 };
 
 void ReadInto(FastArray& store, const std::string& bytes, std::int32_t code) {
@@ -136,7 +137,7 @@ TEST(BlockStoreTable, RecordsKeepTheirArraysWhenTheTableGrows) {
     const std::string key = "k" + std::to_string(i);
     const std::u16string value = u"v" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
     ReadInto(store, WriteFormat2Block({.entries = {{.key = key, .value = value}, {.key = "key", .value = u"x"}}},
-                                      ByteOrder::kLittle),
+                                      std::endian::little),
              1);
   }
   EXPECT_EQ(store.BlockCount(), 11u);
@@ -154,7 +155,7 @@ TEST(BlockStoreTable, RecordsKeepTheirArraysWhenTheTableGrows) {
 
 TEST(BlockStoreTable, FreeBlockResetsOneRecordAndIgnoresOtherPositions) {
   FastArray store;
-  ReadInto(store, WriteFormat2Block({.keysFlag = 'N', .entries = {kAbc}}, ByteOrder::kLittle), 1);
+  ReadInto(store, WriteFormat2Block({.keysFlag = 'N', .entries = {kAbc}}, std::endian::little), 1);
   for (const std::int32_t outside : {-1, 10, INT32_MAX}) store.FreeBlock(outside);
   EXPECT_EQ(Units(store.GetValue(0)), u"Alpha");
 
@@ -242,7 +243,7 @@ TEST_P(BlockReadTest, FindsWhatTheBucketListsName) {
   const auto& [c, order] = GetParam();
   FastArray store;
   ReadInto(store, WriteFormat2Block(c.block, order.order), order.code);
-  EXPECT_EQ(store.SwapBytes(), order.order == ByteOrder::kBig);
+  EXPECT_EQ(store.SwapBytes(), order.order == std::endian::big);
   for (const Expectation& e : c.expected) {
     SCOPED_TRACE(e.key);
     EXPECT_EQ(Lookup(store, e.key), e.value);
@@ -256,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockReadTest, testing::Combine(testing::ValuesI
 
 TEST(BlockRead, EntriesAreNumberedFromZeroWhateverTheFileBase) {
   FastArray store;
-  ReadInto(store, WriteFormat2Block({.base = 7, .entries = {kAbc, kHello}}, ByteOrder::kLittle), 1);
+  ReadInto(store, WriteFormat2Block({.base = 7, .entries = {kAbc, kHello}}, std::endian::little), 1);
   EXPECT_EQ(store.BlockAt(0).base, 0u);
   EXPECT_EQ(store.Find(reinterpret_cast<const std::uint8_t*>("abc"), 3), 0);
   EXPECT_EQ(store.Find(reinterpret_cast<const std::uint8_t*>("hello"), 5), 1);
@@ -270,7 +271,7 @@ TEST(BlockRead, KeyLongerThanAnyStoredKeyIsNeverFound) {
   ReadInto(store,
            WriteFormat2Block({.entries = {{.key = longest, .value = u"long"}, {.key = "", .value = u"dead"}},
                               .buckets = std::vector<Format2Bucket>{{404, {0}}, {773, {1}}}},
-                             ByteOrder::kLittle),
+                             std::endian::little),
            1);
   EXPECT_EQ(Lookup(store, longest), u"long");
   EXPECT_EQ(Lookup(store, longest + "a"), std::nullopt);
@@ -295,7 +296,7 @@ TEST(BlockRead, ValueOutlivesTheStore) {
   GlossanStringImpl value;
   {
     FastArray store;
-    ReadInto(store, WriteFormat2Block({.entries = {kHello}}, ByteOrder::kBig), 0);
+    ReadInto(store, WriteFormat2Block({.entries = {kHello}}, std::endian::big), 0);
     value = store.GetValue(0);
   }
   EXPECT_EQ(Units(value), u"Gr\u00FC\u00DFe");
@@ -335,7 +336,7 @@ class EntryStateTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(EntryStateTest, LivenessAndValue) {
   const EntryCase& c = GetParam();
   FastArray store;
-  ReadInto(store, WriteFormat2Block(c.block, ByteOrder::kLittle), 1);
+  ReadInto(store, WriteFormat2Block(c.block, std::endian::little), 1);
   EXPECT_EQ(store.IsLive(c.entry), c.live);
   EXPECT_EQ(Units(store.GetValue(c.entry)), c.value);
 }
@@ -427,8 +428,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AbsurdBlockTest, testing::Combine(testing::Value
 // A refused block leaves the lists of a block read before it as they were.
 TEST(BlockSafety, RefusedBlockLeavesTheIndexUntouched) {
   FastArray store;
-  ReadInto(store, WriteFormat2Block({.entries = {kAbc}}, ByteOrder::kLittle), 1);
-  const std::string second = WriteFormat2Block({.entries = {kAbc, kHello}, .extras = {{0, u"note"}}}, ByteOrder::kLittle);
+  ReadInto(store, WriteFormat2Block({.entries = {kAbc}}, std::endian::little), 1);
+  const std::string second = WriteFormat2Block({.entries = {kAbc, kHello}, .extras = {{0, u"note"}}}, std::endian::little);
   ReadInto(store, second.substr(0, second.size() - 1), 1);
   EXPECT_EQ(store.BlockCount(), 1u);
   EXPECT_EQ(store.Bucket(463).count, 1u);
@@ -448,7 +449,7 @@ class ForwardOnlyBuffer : public std::streambuf {
 };
 
 TEST(BlockSafety, StreamsThatCannotBeMeasuredAreRefused) {
-  const std::string bytes = WriteFormat2Block({.entries = {kAbc}}, ByteOrder::kLittle);
+  const std::string bytes = WriteFormat2Block({.entries = {kAbc}}, std::endian::little);
   ForwardOnlyBuffer forwardOnly(bytes);
   std::istream unseekable(&forwardOnly);
   std::istringstream failed(bytes);

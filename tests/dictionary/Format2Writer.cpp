@@ -2,44 +2,21 @@
 
 #include <map>
 
-#include "dictionary/KeyHash.h"
+#include "tests/dictionary/DictionaryFileWriter.h"
 
 namespace quillon_test {
 namespace {
 
-class Output {
- public:
-  explicit Output(ByteOrder order) noexcept : order(order) {}
-
-  void U8(std::uint8_t value) { bytes.push_back(static_cast<char>(value)); }
-  void U16(std::uint16_t value) { Number(value, 2); }
-  void U32(std::uint32_t value) { Number(value, 4); }
-  void Raw(const std::string& raw) { bytes += raw; }
-  void Units(const std::u16string& units) {
-    for (const char16_t unit : units) U16(unit);
-  }
-
-  [[nodiscard]] std::string Take() { return std::move(bytes); }
-
- private:
-  void Number(std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) {
-      const int shift = order == ByteOrder::kBig ? 8 * (width - 1 - i) : 8 * i;
-      U8(static_cast<std::uint8_t>(value >> shift));
-    }
-  }
-
-  ByteOrder order;
-  std::string bytes;
-};
+void Units(ByteWriter& out, std::u16string_view units) {
+  for (const char16_t unit : units) out.U16(unit);
+}
 
 std::vector<Format2Bucket> BucketsByHash(const std::vector<Format2Entry>& entries) {
-  std::map<std::uint32_t, Format2Bucket> byHash;
+  std::map<std::uint16_t, Format2Bucket> byHash;
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    const std::string& key = entries[i].key;
-    const std::uint32_t hash = quillon_private::HashKeyBytes(key.data(), key.size());
+    const std::uint16_t hash = BucketOf(entries[i].key);
     Format2Bucket& bucket = byHash[hash];
-    bucket.number = static_cast<std::uint16_t>(hash);
+    bucket.number = hash;
     bucket.entries.push_back(i);
   }
   std::vector<Format2Bucket> buckets;
@@ -49,7 +26,7 @@ std::vector<Format2Bucket> BucketsByHash(const std::vector<Format2Entry>& entrie
 
 }  // namespace
 
-std::string WriteFormat2Block(const Format2Block& block, ByteOrder order) {
+std::string WriteFormat2Block(const Format2Block& block, std::endian order) {
   const bool keys = block.keysFlag != 'N';
   const auto entryCount = static_cast<std::uint32_t>(block.entries.size());
   std::uint32_t live = 0;
@@ -65,7 +42,7 @@ std::string WriteFormat2Block(const Format2Block& block, ByteOrder order) {
   }
   const std::vector<Format2Bucket> buckets = block.buckets.value_or(BucketsByHash(block.entries));
 
-  Output out(order);
+  ByteWriter out(order);
   out.U32(block.base);
   out.U8(block.keysFlag);
   out.U32(block.count.value_or(entryCount));
@@ -83,9 +60,9 @@ std::string WriteFormat2Block(const Format2Block& block, ByteOrder order) {
   for (const Format2Entry& entry : block.entries) {
     out.U16(entry.valueLength.value_or(static_cast<std::uint16_t>(2 * entry.value.size())));
   }
-  if (keys) out.Raw(keyArea);
-  out.Units(valueArea);
-  out.Raw(block.valueAreaTail);
+  if (keys) out.Bytes(keyArea);
+  Units(out, valueArea);
+  out.Bytes(block.valueAreaTail);
   if (keys) {
     for (const Format2Bucket& bucket : buckets) out.U16(bucket.number);
     for (const Format2Bucket& bucket : buckets) {
@@ -108,22 +85,19 @@ std::string WriteFormat2Block(const Format2Block& block, ByteOrder order) {
     for (const Format2Extra& extra : block.extras) out.U32(extra.owner);
     for (const std::uint32_t offset : extraOffsets) out.U32(offset);
     for (const Format2Extra& extra : block.extras) out.U16(static_cast<std::uint16_t>(2 * extra.text.size()));
-    out.Units(extraArea);
+    Units(out, extraArea);
   }
-  return out.Take();
+  return out.Data();
 }
 
 std::string WriteFormat2File(const Format2File& file) {
-  const ByteOrder order = file.minor >= 1 && (file.byteOrderByte & 1) != 0 ? ByteOrder::kBig : ByteOrder::kLittle;
-  Output out(order);
-  out.Raw("Glossan Binary Format");
-  out.U8(2);
-  out.U8(file.minor);
-  out.U8(file.valueEncoding);
+  const std::endian order = file.minor >= 1 && (file.byteOrderByte & 1) != 0 ? std::endian::big : std::endian::little;
+  ByteWriter out(order);
+  out.Bytes(BinaryHeader(2, file.minor, file.valueEncoding));
   if (file.minor >= 1) out.U8(file.byteOrderByte);
   out.U32(file.headerTextLength.value_or(static_cast<std::uint32_t>(file.headerText.size())));
-  out.Raw(file.headerText);
-  return out.Take() + WriteFormat2Block(file.block, order);
+  out.Bytes(file.headerText);
+  return out.Data() + WriteFormat2Block(file.block, order);
 }
 
 }  // namespace quillon_test

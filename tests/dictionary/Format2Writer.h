@@ -6,14 +6,13 @@
 // can write a file whose numbers contradict one another or reach past its end.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quillon_test {
-
-enum class ByteOrder { kLittle, kBig };
 
 struct Format2Entry {
   std::string key{};       // raw bytes, never swapped; empty marks a dead entry
@@ -57,7 +56,7 @@ struct Format2Block {
 };
 
 // The block from its base field on, as the block store reads it.
-[[nodiscard]] std::string WriteFormat2Block(const Format2Block& block, ByteOrder order);
+[[nodiscard]] std::string WriteFormat2Block(const Format2Block& block, std::endian order);
 
 struct Format2File {
   std::uint8_t minor = 1;
