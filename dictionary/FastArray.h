@@ -2,9 +2,9 @@
 //
 // A block is a fixed set of parallel arrays (key offsets and lengths, value offsets and lengths) into
 // one area of key bytes and one area of value bytes. A store-wide index of 1021 buckets lists, per
-// bucket, the numbers of the entries to examine for a key with that hash, exactly as the file gives
-// them: loading hashes nothing and makes no object per entry, and a lookup hashes once and compares in
-// place.
+// bucket, the numbers of the entries to examine for a key with that hash, in the file's order (less
+// the numbers that name no entry of their block): loading hashes nothing and makes no object per
+// entry, and a lookup hashes once and compares in place.
 //
 // Entry numbers: block k holds the numbers from its `base` to `base` + `count` - 1, `base` being the sum
 // of the counts of the blocks before it. A store is filled by one FastArray::Read, so in practice its
