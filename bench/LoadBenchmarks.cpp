@@ -8,9 +8,28 @@
 #include "bench/BenchCorpus.h"
 #include "bench/BenchSuites.h"
 #include "bench/LoadedDictionaries.h"
+#include "dictionary/DictionaryReader.h"
 
 namespace lingora::bench {
 namespace {
+
+// Allocations per line of the text line reader alone, once its buffer has met the file's lines: the
+// reader's share of a text load, apart from the entries that the lines make.
+double ReaderAllocationsPerLine(const Corpus& corpus, DictionaryFormat format) {
+  std::unique_ptr<std::istream> input = OpenDictionary(corpus, format);
+  std::unique_ptr<quillon_private::DictionaryReader> reader =
+      quillon_private::DictionaryReader::Create(input.get());
+  input->clear();
+  input->seekg(0);
+  while (reader->ReadLine() != nullptr) {
+  }
+  input->clear();
+  input->seekg(0);
+  AllocationCounter counter;
+  std::size_t lines = 0;
+  while (reader->ReadLine() != nullptr) ++lines;
+  return static_cast<double>(counter.Allocations()) / static_cast<double>(lines == 0 ? 1 : lines);
+}
 
 void BM_Load(benchmark::State& state, DictionaryFormat format, std::size_t size) {
   const Corpus& corpus = CorpusOf(size);
@@ -56,6 +75,9 @@ void BM_Load(benchmark::State& state, DictionaryFormat format, std::size_t size)
   state.counters["extra_bytes_per_entry"] = extraBytesPerEntry;
   state.counters["allocations_per_entry"] = allocationsPerEntry;
   state.counters["file_bytes"] = static_cast<double>(fileSize);
+  if (format == DictionaryFormat::kUtf8Text || format == DictionaryFormat::kUtf16Text) {
+    state.counters["reader_allocations_per_line"] = ReaderAllocationsPerLine(corpus, format);
+  }
 }
 
 }  // namespace

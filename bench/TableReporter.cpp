@@ -118,12 +118,17 @@ TableReporter::Row TableReporter::LoadRow(const std::vector<std::string>& parts,
   }
   targets.push_back("<=" + Fixed(memoryLimit, 0) + " B/entry");
   met.push_back(YesNo(extraBytes <= memoryLimit));
-  return {"load " + FormatCase(format) + " (" + StoreOf(format) + ")",
-          Duration(m.seconds, "/load"),
-          Fixed(megabytesPerSecond, 0) + " MB/s",
-          Fixed(extraBytes, 0) + " B/entry extra, " +
-              Fixed(Counter(m.counters, "allocations_per_entry"), 2) + " allocs/entry",
-          "", Join(targets), Join(met)};
+  std::string allocations = Fixed(Counter(m.counters, "allocations_per_entry"), 2) + "/entry";
+  if (auto reader = m.counters.find("reader_allocations_per_line"); reader != m.counters.end()) {
+    allocations += " (reader " + Fixed(reader->second, 2) + "/line)";
+    if (format == "utf16-text") {
+      targets.push_back("0 reader allocs/line");
+      met.push_back(YesNo(reader->second == 0));
+    }
+  }
+  return {"load " + FormatCase(format) + ", " + StoreOf(format), Duration(m.seconds, "/load"),
+          Fixed(megabytesPerSecond, 0), Fixed(extraBytes, 0), allocations, "", Join(targets),
+          Join(met)};
 }
 
 TableReporter::Row TableReporter::LookupRow(const std::vector<std::string>& parts,
@@ -138,48 +143,48 @@ TableReporter::Row TableReporter::LookupRow(const std::vector<std::string>& part
   std::string ratio;
   if (const Measurement* peer = Find("gettext/dgettext/" + kind + "/" + size)) {
     const double value = m.seconds / peer->seconds;
-    ratio = Fixed(value, 2) + " vs dgettext";
+    ratio = Fixed(value, 2) + " x dgettext";
     double limit = 0;
     if (kind == "hit" && size == "10000") limit = 1.0;
     if (kind == "hit" && size == "100000") limit = 2.0;
     if (limit > 0) {
-      targets.push_back("<=" + Fixed(limit, 1) + " vs dgettext");
+      targets.push_back("<=" + Fixed(limit, 1) + " x dgettext");
       met.push_back(YesNo(value <= limit));
     }
   }
-  return {"lookup " + kind + " " + StoreOf(format) + " (" + FormatCase(format) + ")",
-          Duration(m.seconds, "/key"), "",
-          Fixed(allocations, 2) + " allocs/lookup", ratio, Join(targets), Join(met)};
+  return {"lookup " + kind + ", " + StoreOf(format) + " (" + FormatCase(format) + ")",
+          Duration(m.seconds, "/key"), "", "", Fixed(allocations, 2) + "/lookup", ratio,
+          Join(targets), Join(met)};
 }
 
 TableReporter::Row TableReporter::GettextRow(const std::vector<std::string>& parts,
                                              const Measurement& m) const {
-  return {"dgettext " + parts[2] + " (GNU gettext .mo)", Duration(m.seconds, "/key"), "", "",
+  return {"dgettext " + parts[2] + ", GNU gettext .mo", Duration(m.seconds, "/key"), "", "", "",
           "", "", ""};
 }
 
 TableReporter::Row TableReporter::EndToEndRow(const std::vector<std::string>& parts,
                                               const Measurement& m) const {
   const std::string& keys = parts[1];
-  std::string floorTime, ratio, target, met;
+  std::string ratio, target, met;
   if (const Measurement* floor = Find("floor/" + keys + "/" + parts[2])) {
     const double value = m.seconds / floor->seconds;
-    floorTime = "floor " + Duration(floor->seconds, "");
-    ratio = Fixed(value, 2) + " vs floor";
+    ratio = Fixed(value, 2) + " x floor of " + Duration(floor->seconds, "");
     if (keys == "100keys") {
-      target = "<=2.0 vs floor";
+      target = "<=2.0 x floor";
       met = YesNo(value <= 2.0);
     }
   }
   const std::string count = keys.substr(0, keys.find('k'));
-  return {"LocalizeData " + count + (count == "1" ? " key" : " keys") + " (dlopen'd library)",
-          Duration(m.seconds, "/request"), floorTime,
-          Fixed(Counter(m.counters, "allocations_per_request"), 0) + " allocs/request", ratio,
-          target, met};
+  return {"LocalizeData, " + count + (count == "1" ? " key" : " keys"),
+          Duration(m.seconds, "/request"), "", "",
+          Fixed(Counter(m.counters, "allocations_per_request"), 0) + "/request", ratio, target,
+          met};
 }
 
 void TableReporter::Finalize() {
-  std::vector<Row> rows{{"N", "benchmark", "time", "rate / floor", "memory", "ratio", "target", "met"}};
+  std::vector<Row> rows{
+      {"N", "benchmark", "time", "MB/s", "B/entry", "allocations", "ratio", "target", "met"}};
   for (const std::string& name : order) {
     const std::vector<std::string> parts = Split(name);
     const Measurement& m = measurements.at(name);
@@ -187,7 +192,7 @@ void TableReporter::Finalize() {
     if (suite == "floor") continue;  // shown in its request's row
     Row row;
     if (!m.error.empty()) {
-      row = {name, "error: " + m.error, "", "", "", "", "NO"};
+      row = {name, "error: " + m.error, "", "", "", "", "", "NO"};
     } else if (suite == "load" && parts.size() == 3) {
       row = LoadRow(parts, m);
     } else if (suite == "lookup" && parts.size() == 4) {
@@ -197,7 +202,7 @@ void TableReporter::Finalize() {
     } else if (suite == "e2e" && parts.size() == 3) {
       row = EndToEndRow(parts, m);
     } else {
-      row = {name, Duration(m.seconds, ""), "", "", "", "", ""};
+      row = {name, Duration(m.seconds, ""), "", "", "", "", "", ""};
     }
     row.insert(row.begin(), parts.back());
     rows.push_back(std::move(row));
@@ -213,7 +218,7 @@ void TableReporter::Finalize() {
     for (std::size_t i = 0; i < rows[r].size(); ++i) {
       std::string cell = rows[r][i];
       // N and the figures read best right-aligned; names and notes left-aligned.
-      const bool right = i == 0 || i == 2 || i == 3;
+      const bool right = i == 0 || (i >= 2 && i <= 4);
       const std::string pad(widths[i] - cell.size(), ' ');
       line += (right ? pad + cell : cell + pad) + (i + 1 < rows[r].size() ? "  " : "");
     }
