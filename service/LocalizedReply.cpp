@@ -12,17 +12,23 @@
 namespace lingora {
 namespace {
 
-constexpr std::size_t kValueUnits = 1024;  // the longest value a reply carries is one less
-constexpr std::int32_t kUtf8Selector = 1;  // key specifications, defaults included, are UTF-8
+constexpr std::size_t kMaxValueUnits = 1023;  // the longest value a reply carries
+constexpr std::int32_t kUtf8Selector = 1;      // key specifications, defaults included, are UTF-8
 
 bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// The value up to its first NUL, at most 1023 units, never ending in half a surrogate pair.
+// The value up to its first NUL, at most 1023 units. A cut that would split a surrogate pair is made
+// before the pair; lone surrogates stay, as they do everywhere else in a value.
 std::u16string ReplyValue(const quillon::GlossanStringHandle& handle) {
-  std::array<char16_t, kValueUnits> buffer{};
-  handle.CopyTo(buffer.data(), kValueUnits, false);
+  // One unit beyond the cut tells whether the value was cut and what the cut unit is followed by.
+  std::array<char16_t, kMaxValueUnits + 2> buffer{};
+  handle.CopyTo(buffer.data(), static_cast<std::uint32_t>(buffer.size()), false);
   std::u16string value(buffer.data());
-  if (value.size() == kValueUnits - 1 && IsHighSurrogate(value.back())) value.pop_back();
+  if (value.size() > kMaxValueUnits) {
+    const bool splitsPair = IsHighSurrogate(value[kMaxValueUnits - 1]) && IsLowSurrogate(value[kMaxValueUnits]);
+    value.resize(splitsPair ? kMaxValueUnits - 1 : kMaxValueUnits);
+  }
   return value;
 }
 

@@ -230,6 +230,31 @@ TEST_F(ReplyText, LongValuesAreCutAt1023UnitsNeverInsideASurrogatePair) {
   EXPECT_EQ(LocalizeRaw(u"<data>$$$/pair</data>"), ReplyOf(Entry(u"$$$/pair", std::u16string(1022, u'b'))));
 }
 
+// Binary values are stored as UTF-16, so they can hold lone surrogates: only a pair split by the cut
+// loses its first half; a value that fits is never shortened.
+TEST_F(ReplyText, OnlyAPairSplitByTheCutLosesItsFirstHalf) {
+  const std::u16string head(1022, u'b');
+  struct Case {
+    std::string key;
+    std::u16string value;
+    std::u16string reply;
+  };
+  const Case cases[] = {
+      {"/fitsEndingInLoneHigh", head + u'\xD800', head + u'\xD800'},
+      {"/cutAtLoneHigh", head + u'\xD800' + u"c", head + u'\xD800'},
+      {"/cutInsidePair", head + u"\xD83D\xDE00" + u"c", head},
+      {"/cutAfterPair", head.substr(1) + u"\xD83D\xDE00" + u"c", head.substr(1) + u"\xD83D\xDE00"},
+  };
+  std::vector<quillon_test::BinaryRecord> records;
+  for (const Case& test : cases) records.push_back({test.key, quillon_test::Utf16LE(test.value)});
+  dictionaries.Write("Dictionary/en_US/stringTable.glsd",
+                     quillon_test::Binary10File(quillon_test::GroupByBucket(records)));
+  for (const Case& test : cases) {
+    const std::u16string key = u"$$$" + host::FromUtf8(test.key);
+    EXPECT_EQ(LocalizeRaw(u"<data>" + key + u"</data>"), ReplyOf(Entry(key, test.reply))) << test.key;
+  }
+}
+
 TEST_F(ReplyText, NoDataOrOnlyMissingKeysGiveTheEmptyList) {
   WriteDictionary("en_US", "$$$/a=one\n");
   EXPECT_EQ(LocalizeRaw(u""), kEmptyReply);
