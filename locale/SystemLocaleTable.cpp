@@ -121,7 +121,13 @@ std::uint32_t ParseHexLcid(const char16_t* text) noexcept {
 }
 
 void FillSystemLocaleTable() {
-  platform::System().enumSystemLocales(EnumLocaleProc, platform::kLcidSupported);
+  // The table is filled only while it is empty, so a fill cut short (memory ran out) must not stay.
+  try {
+    platform::System().enumSystemLocales(EnumLocaleProc, platform::kLcidSupported);
+  } catch (...) {
+    gSystemLocaleTable.clear();
+    throw;
+  }
 }
 
 }  // namespace
