@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "platform/TextCodec.h"
 
@@ -16,11 +17,15 @@ struct FreeDeleter {
 template <typename Unit>
 using MallocBuffer = std::unique_ptr<Unit[], FreeDeleter>;
 
-// n + 1 units from malloc, the byte count computed in 64 bits; null when that fails.
+// n + 1 units from malloc, the byte count computed in 64 bits. Throws std::bad_alloc when memory has
+// run out: an output silently left as it was would let a caller cache a wrong answer (a locale
+// folder name read as "") for the rest of the process.
 template <typename Unit>
-MallocBuffer<Unit> AllocateUnits(int n) noexcept {
+MallocBuffer<Unit> AllocateUnits(int n) {
   const std::uint64_t bytes = (static_cast<std::uint64_t>(n) + 1) * sizeof(Unit);
-  return MallocBuffer<Unit>(static_cast<Unit*>(std::malloc(static_cast<std::size_t>(bytes))));
+  MallocBuffer<Unit> buffer(static_cast<Unit*>(std::malloc(static_cast<std::size_t>(bytes))));
+  if (!buffer) throw std::bad_alloc();
+  return buffer;
 }
 
 }  // namespace
@@ -32,7 +37,6 @@ void StringUtils::ConvertNativeToUTF8(const std::u16string& text, std::string& o
   const int n = platform::WideCharToMultiByte(kCodePageUtf8, Utf8Mode::kReplace, text.c_str(), -1, nullptr, 0);
   if (n <= 0) return;  // the count includes the NUL, so 0 can only mean failure
   const MallocBuffer<char> buffer = AllocateUnits<char>(n);
-  if (!buffer) return;
   if (platform::WideCharToMultiByte(kCodePageUtf8, Utf8Mode::kReplace, text.c_str(), -1, buffer.get(), n + 1) <= 0) {
     return;
   }
@@ -47,7 +51,6 @@ void StringUtils::ConvertUTF8ToNative(const char* text, std::u16string& output) 
   // Also guards the fill: a capacity of 0 there would be a second size query, not a conversion.
   if (n <= 0) return;
   const MallocBuffer<char16_t> buffer = AllocateUnits<char16_t>(n);
-  if (!buffer) return;
   if (platform::MultiByteToWideChar(kCodePageUtf8, Utf8Mode::kReplace, text, -1, buffer.get(), n) <= 0) return;
   buffer[n] = u'\0';
   output.assign(buffer.get());

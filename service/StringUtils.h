@@ -3,8 +3,8 @@
 //
 // Both read their input up to its first NUL and convert it whole. Ill-formed input does not fail:
 // each lone surrogate (UTF-16 in) or ill-formed UTF-8 sequence becomes U+FFFD. When a conversion
-// does fail (no memory for its buffer, an input too long to count) the output is left exactly as
-// it was and nothing is reported, so callers preset the output and read only it.
+// does fail (an input too long to count) the output is left exactly as it was and nothing is
+// reported, so callers preset the output and read only it. When memory runs out, std::bad_alloc.
 #pragma once
 
 #include <string>
