@@ -1,0 +1,131 @@
+// Memory running out anywhere on the request road. For every k from 1 until a request completes
+// without reaching its k-th allocation, the k-th allocation fails (alone, or with all after it)
+// while a request is served from a fresh manager, so the dictionary is loaded anew each time. Then:
+//   - processMessage returned (it is noexcept: an escaping exception would end the test binary);
+//   - a non-null reply came with its release function;
+//   - the same manager, caches and system locale table, as the failure left them, serve the next
+//     request with the full reply of a run without failures;
+//   - after finalize every block allocated on the way is free again.
+// Under AddressSanitizer, LeakSanitizer also checks the whole run at the end of each test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+#include "locale/SystemLocaleTable.h"
+#include "tests/robustness/AllocationHooks.h"
+#include "tests/robustness/RoadFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LINGORA_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LINGORA_TEST_LSAN 1
+#endif
+#endif
+#ifdef LINGORA_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace lingora::test {
+namespace {
+
+struct RoadCase {
+  const char* name;
+  const char16_t* method;
+  const char16_t* locale;       // the request's locale element ("LocalizeData" only)
+  const char16_t* replyHolds;   // a sign that the clean reply is the right one
+};
+
+const RoadCase kRoadCases[] = {
+    {"TextDictionary", u"LocalizeData", u"fr_FR", u">Ouvrir un fichier<"},
+    {"Binary10Dictionary", u"LocalizeData", u"de_DE", u">Datei \u00f6ffnen<"},
+    {"Format2Dictionary", u"LocalizeData", u"it_IT", u">Apri un file<"},
+    // The manager chooses the locale through the preference list and the system locale table.
+    {"ChosenLocale", u"LocalizeData", u"", u">Ouvrir un fichier<"},
+    // A missing locale falls back to the best one, which is then cached under the missing name.
+    {"FallbackLocale", u"LocalizeData", u"es_ES", u">Ouvrir un fichier<"},
+    {"LocaleForApplet", u"GetLocaleForApplet", u"", u"fr_FR"},
+};
+
+void ReadLogStrings(std::int32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+                    const char16_t*, ...) {}
+
+class AllocationFailureTest
+    : public testing::TestWithParam<std::tuple<RoadCase, AllocationFailure::Mode>> {
+ protected:
+  void SetUp() override {
+    static int context;
+    static const LingoraHostInterface table{nullptr, nullptr, &ReadLogStrings};
+    ASSERT_EQ(initialize(&context, &table), 1);
+  }
+
+  void TearDown() override { ForgetEverything(); }
+
+  // A fresh manager and an empty system locale table: the next request builds both anew.
+  static void ForgetEverything() {
+    finalize();
+    locale::ProcessSystemLocaleTable().clear();
+  }
+
+  [[nodiscard]] std::u16string Payload() const {
+    const RoadCase& road = std::get<0>(GetParam());
+    return std::u16string(road.method) == u"LocalizeData" ? folder.LocalizePayload(road.locale)
+                                                          : folder.LocalePayload();
+  }
+
+  [[nodiscard]] Exchange SendFailingAt(std::uint64_t k) const {
+    const AllocationFailure::Mode mode = std::get<1>(GetParam());
+    return Send(&processMessage, std::get<0>(GetParam()).method, Payload(),
+                [&] { AllocationFailure::Arm(k, mode); }, [] { AllocationFailure::Disarm(); });
+  }
+
+  [[nodiscard]] Exchange SendClean() const { return Send(&processMessage, std::get<0>(GetParam()).method, Payload()); }
+
+  RoadFolder folder;
+  platform::ScopedSystemInterface user{RoadFolder::User()};
+};
+
+TEST_P(AllocationFailureTest, EveryFailurePointLeavesTheServiceWhole) {
+  const Exchange clean = SendClean();
+  ASSERT_FALSE(clean.isNull);
+  ASSERT_NE(clean.text.find(std::get<0>(GetParam()).replyHolds), std::u16string::npos)
+      << host::ToUtf8(clean.text);
+  ForgetEverything();
+
+  std::uint64_t k = 1;
+  for (;; ++k) {
+    const std::int64_t liveBefore = AllocationFailure::LiveBlocks();
+    {
+      const Exchange failing = SendFailingAt(k);
+      if (!AllocationFailure::Failed()) {
+        EXPECT_EQ(host::ToUtf8(failing.text), host::ToUtf8(clean.text)) << "no failure at " << k;
+        break;
+      }
+      if (!failing.isNull) {
+        ASSERT_TRUE(failing.released) << "allocation " << k;
+      }
+      const Exchange next = SendClean();
+      ASSERT_EQ(host::ToUtf8(next.text), host::ToUtf8(clean.text)) << "after allocation " << k << " failed";
+    }
+    ForgetEverything();
+    ASSERT_EQ(AllocationFailure::LiveBlocks(), liveBefore) << "blocks leaked when allocation " << k << " failed";
+  }
+  RecordProperty("allocation_failure_points", static_cast<int>(k - 1));
+#ifdef LINGORA_TEST_LSAN
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Road, AllocationFailureTest,
+    testing::Combine(testing::ValuesIn(kRoadCases),
+                     testing::Values(AllocationFailure::Mode::kOnce, AllocationFailure::Mode::kFromThenOn)),
+    [](const testing::TestParamInfo<AllocationFailureTest::ParamType>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == AllocationFailure::Mode::kOnce ? "_Once" : "_FromThenOn");
+    });
+
+}  // namespace
+}  // namespace lingora::test
