@@ -88,6 +88,20 @@ TEST_F(ServiceRoad, MissingNamedLocaleFallsBackToTheBestAndIsCachedUnderTheNamed
   EXPECT_EQ(LocaleForApplet(), u"fr_FR");
 }
 
+// The loading lines, alone among the service's lines, name the module "Lingora".
+TEST_F(ServiceRoad, LoadingLinesNameTheirModule) {
+  SetPreference("de_DE");
+  Who(u"it_IT");
+  ASSERT_EQ(host::CapturedLog().size(), 5u);
+  for (const host::LogRecord& line : host::CapturedLog()) {
+    SCOPED_TRACE(host::ToUtf8(line.message));
+    EXPECT_EQ(line.component, u"Lingora");
+    EXPECT_EQ(line.module, line.message == u"Inside LocalizeData" ? u"" : u"Lingora");
+    EXPECT_EQ(line.reserved1, u"");
+    EXPECT_EQ(line.reserved2, u"");
+  }
+}
+
 TEST_F(ServiceRoad, MissingBestLocaleFallsBackToEnglish) {
   SetPreference("de_DE");
   std::filesystem::remove_all(dictionaries.Path() / "Dictionary/de_DE");
