@@ -53,11 +53,12 @@ void AppendOsPreferredUILanguages(std::string& list) {
   std::vector<char16_t> buffer(size);
   if (!getLanguages(platform::kMuiLanguageName, &count, buffer.data(), &size)) return;
 
-  // Names each end with a NUL unit. The walk stops at the reported count or size, whichever comes
-  // first, and never leaves the buffer even when the size was misreported.
-  const std::size_t end = std::min<std::size_t>(size, buffer.size());
+  // Names each end with a NUL unit. The reported count and size decide whether another name is
+  // read; the name itself runs to its NUL. Neither ever leaves the buffer, whatever was reported.
+  const std::size_t end = buffer.size();
   std::size_t position = 0;
-  for (std::uint32_t taken = 0; taken < count && position < end; ++taken) {
+  for (std::uint32_t taken = 0; taken < count && position < std::min<std::size_t>(size, end);
+       ++taken) {
     while (position < end && buffer[position] == u'\0') ++position;
     if (position == end) break;
     std::string name;

@@ -149,8 +149,10 @@ bool UserPreferredUILanguages(std::uint32_t flags, std::uint32_t* languageCount,
       const std::size_t colon = rest.find(':');
       const std::string_view item = rest.substr(0, colon);
       rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-      if (item.empty()) continue;
-      AppendName(names, WindowsNameFromPosixLocale(item));
+      // An empty name would end the multi-string early: an item without one adds nothing.
+      const std::string name = WindowsNameFromPosixLocale(item);
+      if (name.empty()) continue;
+      AppendName(names, name);
       ++count;
     }
   } else {

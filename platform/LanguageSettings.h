@@ -36,8 +36,9 @@ inline constexpr std::uint16_t kLangIdEnglishUs = 0x0409;
 [[nodiscard]] std::uint16_t UserDefaultLangId();
 
 // GetUserPreferredUILanguages with the contract of SystemInterface: the non-empty items of
-// LANGUAGE (":"-separated) in order, each rewritten by WindowsNameFromPosixLocale; when LANGUAGE is
-// unset or empty, the UI locale's rewritten name alone, or no name for "C" and "POSIX".
+// LANGUAGE (":"-separated) in order, each rewritten by WindowsNameFromPosixLocale (an item that
+// rewrites to nothing, such as ".UTF-8", is skipped); when LANGUAGE is unset or empty, the UI
+// locale's rewritten name alone, or no name for "C" and "POSIX".
 // Bytes that are not UTF-8 reach the names as U+FFFD.
 bool UserPreferredUILanguages(std::uint32_t flags, std::uint32_t* languageCount, char16_t* buffer,
                               std::uint32_t* bufferSize);

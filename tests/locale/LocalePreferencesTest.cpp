@@ -90,7 +90,9 @@ TEST(AppendOsPreferredUILanguages, WalkStopsAtTheReportedCountOrSize) {
   };
   const Case cases[] = {
       {"count first", std::u16string(u"fr-FR\0de\0\0", 10), 1, std::nullopt, "fr-FR"},
-      {"size first", std::u16string(u"fr-FR\0de\0\0", 10), 2, 4, "fr-F"},
+      // The size ends the walk between names; a name itself runs to its NUL within the buffer.
+      {"size first", std::u16string(u"fr-FR\0de\0\0", 10), 2, 4, "fr-FR"},
+      {"skip past the size", std::u16string(u"\0\0\0de\0\0", 7), 1, 2, "de"},
       {"empty names skipped", std::u16string(u"\0\0fr-FR\0\0", 9), 1, std::nullopt, "fr-FR"},
       {"only NULs", std::u16string(u"\0\0\0", 3), 2, std::nullopt, ""},
       {"size beyond the buffer", std::u16string(u"de", 2), 3, 100, "de"},

@@ -120,6 +120,7 @@ TEST(UserPreferredUILanguages, NamesFromLanguageOrElseTheUiLocale) {
       {{{"LANG", "C.UTF-8"}}, {}},
       {{}, {}},
       {{{"LANGUAGE", "d\xE9"}}, {u"d\uFFFD"}},  // not UTF-8: substituted, never failing
+      {{{"LANGUAGE", ".UTF-8:fr"}}, {u"fr"}},  // an item with no name adds no empty name
   };
   for (const Case& c : cases) {
     FakeEnvironment environment(c.environment);
