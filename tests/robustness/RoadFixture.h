@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ class RoadFolder {
     config.Write("Orvel/VLCID/TKLangPref", "fr-CA");
     ConfigHome() = config.Path().string();
   }
+
+  // Where the user's registry value lies: what XDG_CONFIG_HOME names for a library that reads the
+  // real environment.
+  [[nodiscard]] const std::filesystem::path& ConfigHomeFolder() const { return config.Path(); }
 
   [[nodiscard]] std::u16string Folder() const {
     return host::FromUtf8((dictionaries.Path() / "Dictionary").string());

@@ -1,0 +1,98 @@
+// The library loaded, used, finalized and unloaded, several times in one process, as a host that
+// unloads idle plug-ins does. Each load must start from scratch (the static objects built again),
+// serve exactly as the first did, and, with finalize before the unload, give back every block it
+// took. Under AddressSanitizer, LeakSanitizer checks the blocks of malloc as well at the end.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/robustness/AllocationHooks.h"
+#include "tests/robustness/RoadFixture.h"
+
+namespace lingora::test {
+namespace {
+
+// Replies of one load: a text dictionary, a binary one, and the locale choice. Room is made before
+// a load, so that copying the replies in takes no block while blocks are counted.
+using Replies = std::array<std::u16string, 3>;
+
+Replies WithRoom() {
+  Replies replies;
+  for (std::u16string& reply : replies) reply.reserve(4096);
+  return replies;
+}
+
+class LibraryReloadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* previous = getenv("XDG_CONFIG_HOME")) savedConfigHome = previous;
+    setenv("XDG_CONFIG_HOME", folder.ConfigHomeFolder().c_str(), 1);
+  }
+  void TearDown() override {
+    if (savedConfigHome) {
+      setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+  // Loads the library, serves the three requests into `replies`, finalizes and unloads it; tells
+  // whether the library is really gone afterwards.
+  bool ServeOneLoad(Replies& replies) {
+    {
+      std::string error;
+      const std::unique_ptr<host::LoadedLibrary> library = host::LoadedLibrary::Open(LINGORA_LIBRARY_PATH, error);
+      if (library == nullptr) {
+        ADD_FAILURE() << error;
+        return false;
+      }
+      int context = 0;
+      const LingoraHostInterface table{nullptr, nullptr, &host::CaptureLog};
+      EXPECT_EQ(library->initialize(&context, &table), 1);
+      replies[0].assign(Send(library->processMessage, u"LocalizeData", folder.LocalizePayload(u"fr_FR")).text);
+      replies[1].assign(Send(library->processMessage, u"LocalizeData", folder.LocalizePayload(u"de_DE")).text);
+      replies[2].assign(Send(library->processMessage, u"GetLocaleForApplet", folder.LocalePayload()).text);
+      EXPECT_EQ(library->finalize(), 1);
+    }
+    host::CapturedLog().clear();
+    host::CapturedLog().shrink_to_fit();
+    // A library that cannot really be unloaded would keep its static objects across "loads".
+    void* stillLoaded = dlopen(LINGORA_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (stillLoaded != nullptr) dlclose(stillLoaded);
+    return stillLoaded == nullptr;
+  }
+
+  RoadFolder folder;
+
+ private:
+  std::optional<std::string> savedConfigHome;
+};
+
+TEST_F(LibraryReloadTest, EachLoadServesAsTheFirstAndGivesBackItsMemory) {
+  Replies first = WithRoom();
+  Replies again = WithRoom();
+  std::int64_t liveBefore = AllocationFailure::LiveBlocks();
+  ASSERT_TRUE(ServeOneLoad(first)) << "still loaded after dlclose";
+  EXPECT_EQ(AllocationFailure::LiveBlocks(), liveBefore) << "blocks kept after the first load";
+  ASSERT_NE(first[0].find(u">Ouvrir un fichier<"), std::u16string::npos) << host::ToUtf8(first[0]);
+  ASSERT_NE(first[1].find(u">Datei \u00f6ffnen<"), std::u16string::npos) << host::ToUtf8(first[1]);
+  ASSERT_EQ(first[2], u"fr_FR");
+
+  for (int load = 2; load <= 4; ++load) {
+    liveBefore = AllocationFailure::LiveBlocks();
+    const bool unloaded = ServeOneLoad(again);
+    const std::int64_t liveAfter = AllocationFailure::LiveBlocks();
+    EXPECT_TRUE(unloaded) << "load " << load;
+    EXPECT_EQ(liveAfter, liveBefore) << "blocks kept after load " << load;
+    EXPECT_EQ(again, first) << "load " << load;
+  }
+}
+
+}  // namespace
+}  // namespace lingora::test
