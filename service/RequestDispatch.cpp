@@ -56,8 +56,12 @@ const char16_t* DispatchRequest(const LingoraHostMessage* message,
   try {
     const RequestRecord record(*message);
     if (methodTable.empty()) {
-      RegisterMethod(u"LocalizeData", HandleLocalizeData);
-      RegisterMethod(u"GetLocaleForApplet", HandleGetLocaleForApplet);
+      // All or nothing: a fill cut short by memory running out must not leave one method missing
+      // for the rest of the process, since a non-empty table is never filled again.
+      MethodTable methods;
+      methods.emplace(u"LocalizeData", HandleLocalizeData);
+      methods.emplace(u"GetLocaleForApplet", HandleGetLocaleForApplet);
+      methodTable.swap(methods);
     }
     const auto found = methodTable.find(record.methodName);
     if (found == methodTable.end()) {
