@@ -90,15 +90,20 @@ bool ByteSwapUnicodeReader::ReadChar(char16_t* unit) {
 
 const char16_t* UnicodeReader::ReadLine() {
   length = 0;
+  // A dropped mark still began the first line, so a 0 unit right after it ends that line, not the input.
+  bool markDropped = false;
   for (;;) {
     char16_t unit = 0;
     if (ReadChar(&unit)) {
-      if (length == 0) return nullptr;
+      if (length == 0 && !markDropped) return nullptr;
       return TerminateLine();
     }
     if (atFileStart) {
       atFileStart = false;
-      if (unit == kByteOrderMark) continue;
+      if (unit == kByteOrderMark) {
+        markDropped = true;
+        continue;
+      }
     }
     if (EndsUtf16Line(unit)) return TerminateLine();
     Append(unit);

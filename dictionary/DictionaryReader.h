@@ -8,7 +8,8 @@
 // first ReadLine, so all three see the file from its first byte.
 //
 // A byte-order mark (U+FEFF as the very first unit the reader produces) is never part of the first line:
-// a file saved with a mark keeps its first entry. A mark anywhere else is ordinary text.
+// a file saved with a mark keeps its first entry. The line still counts as begun, so in UTF-16 a 0 unit
+// right after the mark ends only that (empty) line. A mark anywhere else is ordinary text.
 //
 // Line ends and NULs differ by reader:
 //   UTF-16  LF, CR, U+2028 and U+2029 each end a line (so CR LF gives a line and then an empty one).

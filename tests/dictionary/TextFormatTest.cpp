@@ -99,7 +99,12 @@ const LinesCase kLineCases[] = {
      {u"k=v", u"next"}},
     {"Utf16OddLastByteDropped", TextFile(u"ab", kUtf16LE, true) + "c", {u"ab"}},
     {"Utf16BEOddLastByteDropped", TextFile(u"ab", kUtf16BE, true) + "c", {u"ab"}},
-    {"Utf16MarkAlone", TextFile(u"", kUtf16LE, true), {}},
+    {"Utf16MarkAlone", TextFile(u"", kUtf16LE, true), {u""}},
+    // The mark still counts as the start of the first line: a 0 unit after it ends that line only.
+    {"Utf16ZeroRightAfterMarkEndsOnlyTheLine", TextFile(u"", kUtf16LE, true) + kUtf16Zero + TextFile(u"a=b", kUtf16LE, false),
+     {u"", u"a=b"}},
+    {"Utf16BEZeroRightAfterMarkEndsOnlyTheLine",
+     TextFile(u"", kUtf16BE, true) + kUtf16Zero + TextFile(u"a=b", kUtf16BE, false), {u"", u"a=b"}},
     {"Utf16LoneSurrogateUnchecked", TextFile(u"x", kUtf16LE, true) + std::string("\x00\xD8", 2), {u"x\xD800"}},
     {"Utf16BEUnitsSwapped", TextFile(u"\u00E9\u4E2D", kUtf16BE, true), {u"\u00E9\u4E2D"}},
     {"SingleByteFE", "\xFE", {}},
@@ -238,6 +243,13 @@ TEST(TextFile, UndecodableLineCostsOnlyItself) {
 TEST(TextFile, LaterLineOfMarkAloneIsSkipped) {
   const auto table = LoadTable("a=1\n\xEF\xBB\xBF\nb=2\n");
   EXPECT_EQ(ValueOf(*table, "\xEF\xBB\xBF"), std::nullopt);
+  EXPECT_EQ(EntryCount(*table), 2u);
+}
+
+TEST(TextFile, ZeroUnitRightAfterMarkKeepsTheRestOfUtf16File) {
+  const auto table = LoadTable(TextFile(u"", kUtf16LE, true) + kUtf16Zero + TextFile(u"a=1\nb=2", kUtf16LE, false));
+  EXPECT_EQ(ValueOf(*table, "a"), u"1");
+  EXPECT_EQ(ValueOf(*table, "b"), u"2");
   EXPECT_EQ(EntryCount(*table), 2u);
 }
 
