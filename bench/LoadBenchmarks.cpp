@@ -88,8 +88,7 @@ void RegisterLoadBenchmarks(const std::vector<std::size_t>& sizes) {
       const std::string name =
           "load/" + std::string(NameOf(format)) + "/" + std::to_string(size);
       benchmark::RegisterBenchmark(name.c_str(), BM_Load, format, size)
-          ->Unit(benchmark::kMicrosecond)
-          ->UseRealTime();
+          ->Unit(benchmark::kMicrosecond);
     }
   }
 }

@@ -79,16 +79,14 @@ bool TableReporter::ReportContext(const Context& context) {
 void TableReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type != Run::RT_Iteration) continue;
-    std::string name = run.benchmark_name();
-    const std::string realTime = "/real_time";  // appended by UseRealTime
-    if (name.ends_with(realTime)) name.resize(name.size() - realTime.size());
+    const std::string name = run.benchmark_name();
     Measurement& m = measurements[name];
     if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
     if (run.error_occurred) {
       m.error = run.error_message;
       hadErrors = true;
     } else if (run.iterations > 0) {
-      m.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      m.seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
       for (const auto& [counter, value] : run.counters) m.counters[counter] = value.value;
     }
     GetErrorStream() << "  " << name << (m.error.empty() ? "" : " (error)") << "\n";

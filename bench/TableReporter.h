@@ -22,7 +22,9 @@ class TableReporter : public benchmark::BenchmarkReporter {
 
  private:
   struct Measurement {
-    double seconds = 0;  // real time per iteration
+    // CPU time per iteration: on a shared machine it moves less than wall time, and every benchmark
+    // runs on this one thread.
+    double seconds = 0;
     std::map<std::string, double> counters;
     std::string error;  // empty unless the run failed
   };
