@@ -1,6 +1,9 @@
-// Arbitrary text through locale matching. The input is read as lines: the first is a preference
-// list (split as the user's list is), every further line an available locale name. Each line is
-// also parsed as a tag and looked up in the system's table.
+// Arbitrary text through locale matching. The input is read as lines: the first is the user's
+// registry value, every further line an available locale name. Lines 2 to 4 are also the user's
+// LC_MESSAGES, LANG and LANGUAGE, from which the preference list is composed when the registry
+// value is empty. Each line is also parsed as a tag and looked up in the system's table. The
+// available names are ordered by the registry value split as a list, and by the user's whole
+// preference list.
 //
 // The promises that the headers make about results are checked; a broken one aborts.
 #include <algorithm>
@@ -12,8 +15,10 @@
 #include <vector>
 
 #include "locale/LocaleOrdering.h"
+#include "locale/LocalePreferences.h"
 #include "locale/LocaleTag.h"
 #include "locale/SystemLocaleTable.h"
+#include "platform/SystemInterface.h"
 
 namespace {
 
@@ -21,6 +26,38 @@ using namespace lingora::locale;
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+// The user of the current input.
+std::string registryValue;
+std::vector<std::string> environment;  // LC_MESSAGES, LANG, LANGUAGE; absent when the input ends
+
+const char* InputEnvironment(const char* name) {
+  static constexpr std::string_view kNames[] = {"LC_MESSAGES", "LANG", "LANGUAGE"};
+  for (std::size_t i = 0; i < std::size(kNames) && i < environment.size(); ++i) {
+    if (kNames[i] == name) return environment[i].c_str();
+  }
+  return nullptr;
+}
+
+std::int32_t OpenInputKey(std::u16string_view, lingora::platform::RegistryKey& key) {
+  key.folder = "input";
+  return lingora::platform::kStatusSuccess;
+}
+
+// RegQueryValueExA over the registry value's bytes.
+std::int32_t QueryInputValue(const lingora::platform::RegistryKey&, const char*, std::uint8_t* data,
+                             std::uint32_t* size) {
+  const auto length = static_cast<std::uint32_t>(registryValue.size());
+  if (data != nullptr) {
+    if (*size < length) {
+      *size = length;
+      return lingora::platform::kStatusMoreData;
+    }
+    std::copy(registryValue.begin(), registryValue.end(), data);
+  }
+  *size = length;
+  return lingora::platform::kStatusSuccess;
 }
 
 bool IsAsciiAlnum(char c) {
@@ -95,6 +132,15 @@ void OrderAndCheck(const std::vector<std::string>& names, const std::vector<std:
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static lingora::platform::SystemInterface user = lingora::platform::DefaultSystemInterface();
+  user.getEnvironment = &InputEnvironment;
+  user.regOpenCurrentUserKey = &OpenInputKey;
+  user.regQueryValue = &QueryInputValue;
+  lingora::platform::SetSystemInterface(user);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines;
@@ -105,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
 
+  registryValue = lines.front();
+  environment.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(lines.size(), 4)));
+
   std::vector<std::string> preferences;
   SplitAndCheck(preferences, lines.front());
   for (const std::string& line : lines) {
@@ -113,6 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)FindSystemLocale(line, info, false);
     (void)RepresentativeLocale(line);
   }
-  OrderAndCheck(std::vector<std::string>(lines.begin() + 1, lines.end()), preferences);
+  const std::vector<std::string> names(lines.begin() + 1, lines.end());
+  OrderAndCheck(names, preferences);
+
+  std::vector<std::string> userPreferences;
+  SplitAndCheck(userPreferences, GetPreferredLocaleList());
+  OrderAndCheck(names, userPreferences);
   return 0;
 }

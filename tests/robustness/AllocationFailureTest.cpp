@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -29,6 +30,11 @@
 #endif
 
 namespace lingora::test {
+
+void PrintTo(AllocationFailure::Mode mode, std::ostream* out) {
+  *out << (mode == AllocationFailure::Mode::kOnce ? "once" : "from then on");
+}
+
 namespace {
 
 struct RoadCase {
@@ -37,6 +43,9 @@ struct RoadCase {
   const char16_t* locale;       // the request's locale element ("LocalizeData" only)
   const char16_t* replyHolds;   // a sign that the clean reply is the right one
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RoadCase& road, std::ostream* out) { *out << road.name; }
 
 const RoadCase kRoadCases[] = {
     {"TextDictionary", u"LocalizeData", u"fr_FR", u">Ouvrir un fichier<"},
