@@ -8,7 +8,9 @@
 //
 // Each payload is sent twice: the second request is served from the caches that the first filled
 // and must give the same reply. A null reply means that serving threw, which with memory to spare
-// is a fault. finalize then empties the caches, so that memory stays bounded over
+// is a fault. "GetLocaleForApplet" always names a locale; a "LocalizeData" reply is empty or a
+// document that parses back, whose root is localizedData and whose data elements each carry
+// toLocalize and at most 1023 units of text. finalize then empties the caches, so that memory stays bounded over
 // millions of inputs and every input starts from the same state.
 #include <cstdarg>
 #include <cstddef>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <pugixml.hpp>
 
 #include "include/lingora/host.h"
 #include "platform/SystemInterface.h"
@@ -67,6 +71,19 @@ Reply Send(const std::u16string& method, const std::u16string& payload) {
   return reply;
 }
 
+void CheckLocalizedReply(const std::u16string& reply) {
+  if (reply.empty()) return;
+  const std::string text = lingora::platform::Utf16ToWtf8(reply);
+  pugi::xml_document document;
+  if (!document.load_buffer(text.data(), text.size())) std::abort();
+  const pugi::xml_node root = document.document_element();
+  if (std::string_view(root.name()) != "localizedData") std::abort();
+  for (const pugi::xml_node data : root.children()) {
+    if (std::string_view(data.name()) != "data" || !data.attribute("toLocalize")) std::abort();
+    if (lingora::platform::Wtf8ToUtf16(data.child_value()).size() > 1023) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -87,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Reply first = Send(method, payload);
   const Reply second = Send(method, payload);
   if (first.isNull || second.isNull || first.text != second.text) std::abort();
+  if ((data[0] & 1) != 0) {
+    if (first.text.empty()) std::abort();
+  } else {
+    CheckLocalizedReply(first.text);
+  }
   finalize();
   return 0;
 }
