@@ -67,7 +67,9 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsListByte(char c) { return IsAsciiAlnum(c) || c == '_' || c == '-'; }
 
-bool AllOf(const std::string& text, bool (*test)(char)) { return std::all_of(text.begin(), text.end(), test); }
+bool AllOf(const std::string& text, bool (*test)(char)) {
+  return std::all_of(text.begin(), text.end(), test);
+}
 
 void ParseAndCheck(const std::string& text) {
   LocaleTag tag{"stale", "Stal", "ST"};
@@ -152,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   registryValue = lines.front();
-  environment.assign(lines.begin() + 1, lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(lines.size(), 4)));
+  environment.assign(lines.begin() + 1,
+                     lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(lines.size(), 4)));
 
   std::vector<std::string> preferences;
   SplitAndCheck(preferences, lines.front());

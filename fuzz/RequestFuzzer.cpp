@@ -10,8 +10,8 @@
 // and must give the same reply. A null reply means that serving threw, which with memory to spare
 // is a fault. "GetLocaleForApplet" always names a locale; a "LocalizeData" reply is empty or a
 // document that parses back, whose root is localizedData and whose data elements each carry
-// toLocalize and at most 1023 units of text. finalize then empties the caches, so that memory stays bounded over
-// millions of inputs and every input starts from the same state.
+// toLocalize and at most 1023 units of text. finalize then empties the caches, so that memory stays
+// bounded over millions of inputs and every input starts from the same state.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>

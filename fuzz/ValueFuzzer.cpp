@@ -29,7 +29,8 @@ void LookUpDefault(quillon::GlossanDictionary& dictionary, const std::string& de
   const std::string specification = "$$$absent=" + defaultText;
   const std::size_t defaultBytes = std::strlen(specification.c_str()) - std::strlen("$$$absent=");
   std::vector<char16_t> buffer(defaultBytes + 1);
-  for (const std::int32_t* selector : {static_cast<const std::int32_t*>(nullptr), &kByteUnits, &kUtf8, &kAnsi}) {
+  for (const std::int32_t* selector :
+       {static_cast<const std::int32_t*>(nullptr), &kByteUnits, &kUtf8, &kAnsi}) {
     try {
       const quillon::GlossanStringHandle value = dictionary.Lookup(specification.c_str(), selector);
       value.CopyTo(buffer.data(), static_cast<std::uint32_t>(buffer.size()), true);

@@ -40,8 +40,8 @@ namespace {
 struct RoadCase {
   const char* name;
   const char16_t* method;
-  const char16_t* locale;       // the request's locale element ("LocalizeData" only)
-  const char16_t* replyHolds;   // a sign that the clean reply is the right one
+  const char16_t* locale;      // the request's locale element ("LocalizeData" only)
+  const char16_t* replyHolds;  // a sign that the clean reply is the right one
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -58,15 +58,15 @@ const RoadCase kRoadCases[] = {
     {"LocaleForApplet", u"GetLocaleForApplet", u"", u"fr_FR"},
 };
 
-void ReadLogStrings(std::int32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                    const char16_t*, ...) {}
+// A host callback, so that every log line is written as in a host; it allocates nothing itself.
+void DiscardLog(std::int32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+                const char16_t*, ...) {}
 
-class AllocationFailureTest
-    : public testing::TestWithParam<std::tuple<RoadCase, AllocationFailure::Mode>> {
+class AllocationFailureTest : public testing::TestWithParam<std::tuple<RoadCase, AllocationFailure::Mode>> {
  protected:
   void SetUp() override {
     static int context;
-    static const LingoraHostInterface table{nullptr, nullptr, &ReadLogStrings};
+    static const LingoraHostInterface table{nullptr, nullptr, &DiscardLog};
     ASSERT_EQ(initialize(&context, &table), 1);
   }
 
@@ -86,11 +86,13 @@ class AllocationFailureTest
 
   [[nodiscard]] Exchange SendFailingAt(std::uint64_t k) const {
     const AllocationFailure::Mode mode = std::get<1>(GetParam());
-    return Send(&processMessage, std::get<0>(GetParam()).method, Payload(),
-                [&] { AllocationFailure::Arm(k, mode); }, [] { AllocationFailure::Disarm(); });
+    const auto arm = [&] { AllocationFailure::Arm(k, mode); };
+    return Send(&processMessage, std::get<0>(GetParam()).method, Payload(), arm, &AllocationFailure::Disarm);
   }
 
-  [[nodiscard]] Exchange SendClean() const { return Send(&processMessage, std::get<0>(GetParam()).method, Payload()); }
+  [[nodiscard]] Exchange SendClean() const {
+    return Send(&processMessage, std::get<0>(GetParam()).method, Payload());
+  }
 
   RoadFolder folder;
   platform::ScopedSystemInterface user{RoadFolder::User()};
@@ -119,7 +121,8 @@ TEST_P(AllocationFailureTest, EveryFailurePointLeavesTheServiceWhole) {
       ASSERT_EQ(host::ToUtf8(next.text), host::ToUtf8(clean.text)) << "after allocation " << k << " failed";
     }
     ForgetEverything();
-    ASSERT_EQ(AllocationFailure::LiveBlocks(), liveBefore) << "blocks leaked when allocation " << k << " failed";
+    ASSERT_EQ(AllocationFailure::LiveBlocks(), liveBefore)
+        << "blocks leaked when allocation " << k << " failed";
   }
   RecordProperty("allocation_failure_points", static_cast<int>(k - 1));
 #ifdef LINGORA_TEST_LSAN
@@ -127,14 +130,15 @@ TEST_P(AllocationFailureTest, EveryFailurePointLeavesTheServiceWhole) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Road, AllocationFailureTest,
-    testing::Combine(testing::ValuesIn(kRoadCases),
-                     testing::Values(AllocationFailure::Mode::kOnce, AllocationFailure::Mode::kFromThenOn)),
-    [](const testing::TestParamInfo<AllocationFailureTest::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == AllocationFailure::Mode::kOnce ? "_Once" : "_FromThenOn");
-    });
+INSTANTIATE_TEST_SUITE_P(Road, AllocationFailureTest,
+                         testing::Combine(testing::ValuesIn(kRoadCases),
+                                          testing::Values(AllocationFailure::Mode::kOnce,
+                                                          AllocationFailure::Mode::kFromThenOn)),
+                         [](const testing::TestParamInfo<AllocationFailureTest::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == AllocationFailure::Mode::kOnce ? "_Once"
+                                                                                             : "_FromThenOn");
+                         });
 
 }  // namespace
 }  // namespace lingora::test

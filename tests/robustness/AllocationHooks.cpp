@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
 #include <pugixml.hpp>
 
 // The binary is linked with --wrap=malloc: malloc in its own code means __wrap_malloc below, and the
@@ -97,8 +96,12 @@ constexpr std::size_t kDefaultAlignment = alignof(std::max_align_t);
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size, kDefaultAlignment); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size, kDefaultAlignment); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, kDefaultAlignment); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, kDefaultAlignment); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, kDefaultAlignment);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size, kDefaultAlignment);
+}
 void* operator new(std::size_t size, std::align_val_t alignment) {
   return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
 }

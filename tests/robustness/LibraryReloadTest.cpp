@@ -47,7 +47,8 @@ class LibraryReloadTest : public testing::Test {
   bool ServeOneLoad(Replies& replies) {
     {
       std::string error;
-      const std::unique_ptr<host::LoadedLibrary> library = host::LoadedLibrary::Open(LINGORA_LIBRARY_PATH, error);
+      const std::unique_ptr<host::LoadedLibrary> library =
+          host::LoadedLibrary::Open(LINGORA_LIBRARY_PATH, error);
       if (library == nullptr) {
         ADD_FAILURE() << error;
         return false;
@@ -55,8 +56,10 @@ class LibraryReloadTest : public testing::Test {
       int context = 0;
       const LingoraHostInterface table{nullptr, nullptr, &host::CaptureLog};
       EXPECT_EQ(library->initialize(&context, &table), 1);
-      replies[0].assign(Send(library->processMessage, u"LocalizeData", folder.LocalizePayload(u"fr_FR")).text);
-      replies[1].assign(Send(library->processMessage, u"LocalizeData", folder.LocalizePayload(u"de_DE")).text);
+      replies[0].assign(
+          Send(library->processMessage, u"LocalizeData", folder.LocalizePayload(u"fr_FR")).text);
+      replies[1].assign(
+          Send(library->processMessage, u"LocalizeData", folder.LocalizePayload(u"de_DE")).text);
       replies[2].assign(Send(library->processMessage, u"GetLocaleForApplet", folder.LocalePayload()).text);
       EXPECT_EQ(library->finalize(), 1);
     }

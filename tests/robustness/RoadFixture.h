@@ -40,9 +40,10 @@ class RoadFolder {
     using namespace quillon_test;
     Write("en_US", "$$$/Viewer/Title=Open a file\n$$$/Viewer/Greeting=Welcome to ^{Viewer^}\n");
     Write("fr_BE", "$$$/Viewer/Title=Ouvrir (Belgique)\n");
-    Write("fr_FR", TextFile(u"$$$/Viewer/Title=Ouvrir un fichier#{comment} brouillon\r\n"
-                            u"\"$$$/Viewer/Greeting=Bienvenue dans ^{Viewer^}#{mswindows} Windows#{macos}Mac\"\r\n",
-                            TextEncoding::kUtf16LE, true));
+    Write("fr_FR",
+          TextFile(u"$$$/Viewer/Title=Ouvrir un fichier#{comment} brouillon\r\n"
+                   u"\"$$$/Viewer/Greeting=Bienvenue dans ^{Viewer^}#{mswindows} Windows#{macos}Mac\"\r\n",
+                   TextEncoding::kUtf16LE, true));
     Write("de_DE", Binary10File(GroupByBucket({{"/Viewer/Title", Utf16LE(u"Datei \u00f6ffnen")},
                                                {"/Viewer/Greeting", Utf16LE(u"Willkommen")}})));
     Format2File italian;
@@ -119,7 +120,8 @@ Exchange Send(decltype(&::processMessage) process, const std::u16string& method,
 
 inline Exchange Send(decltype(&::processMessage) process, const std::u16string& method,
                      const std::u16string& payload) {
-  return Send(process, method, payload, [] {}, [] {});
+  const auto nothing = [] {};
+  return Send(process, method, payload, nothing, nothing);
 }
 
 }  // namespace lingora::test
