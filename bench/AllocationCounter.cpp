@@ -1,24 +1,49 @@
 #include "bench/AllocationCounter.h"
 
-#include <malloc.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 namespace lingora::bench {
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<std::uint64_t> allocations{0};
-std::atomic<std::int64_t> heldBytes{0};
+// The counter's own bookkeeping must not come back into the replaced operator new.
+template <typename T>
+struct MallocAllocator {
+  using value_type = T;
+  MallocAllocator() = default;
+  template <typename U>
+  MallocAllocator(const MallocAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (void* block = std::malloc(count * sizeof(T))) return static_cast<T*>(block);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* block, std::size_t) noexcept { std::free(block); }
+  friend bool operator==(const MallocAllocator&, const MallocAllocator&) { return true; }
+};
+
+using BlockSizes = std::unordered_map<void*, std::size_t, std::hash<void*>, std::equal_to<void*>,
+                                      MallocAllocator<std::pair<void* const, std::size_t>>>;
+
+struct Counts {
+  bool active = false;
+  std::uint64_t allocations = 0;
+  std::uint64_t heldBytes = 0;
+  BlockSizes held;  // blocks allocated while counting and not freed yet, with their sizes
+};
+
+Counts& TheCounts() {
+  static Counts* counts = new (std::malloc(sizeof(Counts))) Counts;  // lives until exit
+  return *counts;
+}
 
 void* Allocate(std::size_t size) noexcept {
   void* block = std::malloc(size == 0 ? 1 : size);
-  if (block != nullptr && counting.load(std::memory_order_relaxed)) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    heldBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)),
-                        std::memory_order_relaxed);
+  Counts& counts = TheCounts();
+  if (block != nullptr && counts.active) {
+    ++counts.allocations;
+    counts.heldBytes += size;
+    counts.held.emplace(block, size);
   }
   return block;
 }
@@ -31,29 +56,36 @@ void* AllocateOrThrow(std::size_t size) {
 
 void Release(void* block) noexcept {
   if (block == nullptr) return;
-  // A block made before counting began and freed during it lowers the figure; the benchmarks make
-  // their counters around work that frees only what it allocated itself.
-  if (counting.load(std::memory_order_relaxed)) {
-    heldBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
-                        std::memory_order_relaxed);
+  Counts& counts = TheCounts();
+  if (counts.active) {
+    // Blocks made before the counter began are not in the map and change nothing.
+    if (auto found = counts.held.find(block); found != counts.held.end()) {
+      counts.heldBytes -= found->second;
+      counts.held.erase(found);
+    }
   }
   std::free(block);
 }
 
 }  // namespace
 
-AllocationCounter::AllocationCounter()
-    : allocationsAtStart(allocations.load()), heldAtStart(heldBytes.load()) {
-  counting.store(true);
+AllocationCounter::AllocationCounter() {
+  Counts& counts = TheCounts();
+  counts.allocations = 0;
+  counts.heldBytes = 0;
+  counts.held.clear();
+  counts.active = true;
 }
 
-AllocationCounter::~AllocationCounter() { counting.store(false); }
-
-std::uint64_t AllocationCounter::Allocations() const {
-  return allocations.load() - allocationsAtStart;
+AllocationCounter::~AllocationCounter() {
+  Counts& counts = TheCounts();
+  counts.active = false;
+  counts.held.clear();
 }
 
-std::int64_t AllocationCounter::HeldBytes() const { return heldBytes.load() - heldAtStart; }
+std::uint64_t AllocationCounter::Allocations() const { return TheCounts().allocations; }
+
+std::uint64_t AllocationCounter::HeldBytes() const { return TheCounts().heldBytes; }
 
 }  // namespace lingora::bench
 

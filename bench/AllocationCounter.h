@@ -7,8 +7,8 @@
 
 namespace lingora::bench {
 
-// Starts counting when made and stops when destroyed; one counter at a time. Bytes are the heap's
-// usable sizes (malloc_usable_size), so they include the allocator's rounding. Outside a counter the
+// Starts counting when made and stops when destroyed; one counter at a time, on one thread. Bytes
+// are the sizes asked for, so the figures do not depend on the heap's history. Outside a counter the
 // replacement only forwards to malloc and free, so timed loops run at full speed.
 class AllocationCounter {
  public:
@@ -19,12 +19,8 @@ class AllocationCounter {
 
   // Blocks allocated since the counter was made (frees are not subtracted).
   [[nodiscard]] std::uint64_t Allocations() const;
-  // Bytes allocated minus bytes freed since the counter was made: what is still held.
-  [[nodiscard]] std::int64_t HeldBytes() const;
-
- private:
-  std::uint64_t allocationsAtStart;
-  std::int64_t heldAtStart;
+  // Bytes of the blocks allocated since the counter was made and not freed yet: what is still held.
+  [[nodiscard]] std::uint64_t HeldBytes() const;
 };
 
 }  // namespace lingora::bench

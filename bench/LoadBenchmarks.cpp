@@ -31,32 +31,36 @@ double ReaderAllocationsPerLine(const Corpus& corpus, DictionaryFormat format) {
   return static_cast<double>(counter.Allocations()) / static_cast<double>(lines == 0 ? 1 : lines);
 }
 
+struct Footprint {
+  double extraBytesPerEntry = 0;   // heap held beyond the key and value bytes
+  double allocationsPerEntry = 0;  // blocks allocated while loading, freed ones included
+};
+
+// One load under an allocation counter, the dictionary's construction and its fixed tables included.
+// The stream is opened and closed inside the count, so only the dictionary's own blocks remain held.
+std::unique_ptr<quillon::GlossanDictionary> CountedLoad(const Corpus& corpus,
+                                                        DictionaryFormat format,
+                                                        Footprint& footprint) {
+  AllocationCounter counter;
+  auto dictionary = std::make_unique<quillon::GlossanDictionary>();
+  {
+    std::unique_ptr<std::istream> input = OpenDictionary(corpus, format);
+    dictionary->Load(input.get());
+  }
+  const auto entries = static_cast<double>(corpus.size);
+  const auto contentBytes = static_cast<double>(corpus.keyBytes + corpus.valueBytes);
+  footprint.extraBytesPerEntry = (static_cast<double>(counter.HeldBytes()) - contentBytes) / entries;
+  footprint.allocationsPerEntry = static_cast<double>(counter.Allocations()) / entries;
+  return dictionary;
+}
+
 void BM_Load(benchmark::State& state, DictionaryFormat format, std::size_t size) {
   const Corpus& corpus = CorpusOf(size);
   const std::size_t fileSize = corpus.FileSize(format);
-
-  // What a loaded dictionary keeps, its fixed tables included, measured on one load with the stream
-  // opened and closed inside the counter, so that only the dictionary's own blocks remain.
-  double extraBytesPerEntry = 0;
-  double allocationsPerEntry = 0;
-  {
-    std::unique_ptr<quillon::GlossanDictionary> dictionary;
-    {
-      AllocationCounter counter;
-      dictionary = std::make_unique<quillon::GlossanDictionary>();
-      {
-        std::unique_ptr<std::istream> input = OpenDictionary(corpus, format);
-        dictionary->Load(input.get());
-      }
-      const auto contentBytes = static_cast<double>(corpus.keyBytes + corpus.valueBytes);
-      extraBytesPerEntry = (static_cast<double>(counter.HeldBytes()) - contentBytes) /
-                           static_cast<double>(size);
-      allocationsPerEntry = static_cast<double>(counter.Allocations()) / static_cast<double>(size);
-    }
-    if (!AnswersLikeTheCorpus(corpus, *dictionary)) {
-      state.SkipWithError("the loaded dictionary does not answer like the corpus");
-      return;
-    }
+  Footprint footprint;
+  if (!AnswersLikeTheCorpus(corpus, *CountedLoad(corpus, format, footprint))) {
+    state.SkipWithError("the loaded dictionary does not answer like the corpus");
+    return;
   }
 
   for (auto _ : state) {
@@ -72,8 +76,8 @@ void BM_Load(benchmark::State& state, DictionaryFormat format, std::size_t size)
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
-  state.counters["extra_bytes_per_entry"] = extraBytesPerEntry;
-  state.counters["allocations_per_entry"] = allocationsPerEntry;
+  state.counters["extra_bytes_per_entry"] = footprint.extraBytesPerEntry;
+  state.counters["allocations_per_entry"] = footprint.allocationsPerEntry;
   state.counters["file_bytes"] = static_cast<double>(fileSize);
   if (format == DictionaryFormat::kUtf8Text || format == DictionaryFormat::kUtf16Text) {
     state.counters["reader_allocations_per_line"] = ReaderAllocationsPerLine(corpus, format);
