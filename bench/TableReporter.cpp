@@ -1,6 +1,8 @@
 #include "bench/TableReporter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 #include <cstdio>
 #include <ostream>
 
@@ -180,10 +182,37 @@ TableReporter::Row TableReporter::EndToEndRow(const std::vector<std::string>& pa
           met};
 }
 
+namespace {
+
+// Runs go size by size, so that each figure is measured close in time to the one it is compared
+// with; the table goes suite by suite and case by case, sizes ascending.
+std::vector<std::string> TableOrder(const std::vector<std::string>& runOrder) {
+  static const std::vector<std::string> kSuites = {"load", "lookup", "gettext", "e2e", "floor"};
+  std::vector<std::string> cases;  // names without their size, in the order first run
+  auto caseOf = [](const std::string& name) { return name.substr(0, name.rfind('/')); };
+  for (const std::string& name : runOrder) {
+    if (std::find(cases.begin(), cases.end(), caseOf(name)) == cases.end()) {
+      cases.push_back(caseOf(name));
+    }
+  }
+  auto rank = [&](const std::string& name) {
+    const std::string suite = name.substr(0, name.find('/'));
+    const auto suiteRank = std::find(kSuites.begin(), kSuites.end(), suite) - kSuites.begin();
+    const auto caseRank = std::find(cases.begin(), cases.end(), caseOf(name)) - cases.begin();
+    return std::make_tuple(suiteRank, caseRank, std::atof(name.substr(name.rfind('/') + 1).c_str()));
+  };
+  std::vector<std::string> sorted = runOrder;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+  return sorted;
+}
+
+}  // namespace
+
 void TableReporter::Finalize() {
   std::vector<Row> rows{
       {"N", "benchmark", "time", "MB/s", "B/entry", "allocations", "ratio", "target", "met"}};
-  for (const std::string& name : order) {
+  for (const std::string& name : TableOrder(order)) {
     const std::vector<std::string> parts = Split(name);
     const Measurement& m = measurements.at(name);
     const std::string& suite = parts.front();

@@ -25,10 +25,13 @@ int main(int argc, char** argv) {
 
   const std::vector<std::size_t> sizes =
       smoke ? std::vector<std::size_t>{1000} : std::vector<std::size_t>{1000, 10000, 100000};
-  lingora::bench::RegisterLoadBenchmarks(sizes);
-  lingora::bench::RegisterLookupBenchmarks(sizes);
-  lingora::bench::RegisterGettextBenchmarks(sizes);
-  lingora::bench::RegisterEndToEndBenchmarks(sizes);
+  // Size by size, so that a lookup and the dgettext run it is compared with are close in time.
+  for (std::size_t size : sizes) {
+    lingora::bench::RegisterLoadBenchmarks({size});
+    lingora::bench::RegisterLookupBenchmarks({size});
+    lingora::bench::RegisterGettextBenchmarks({size});
+    lingora::bench::RegisterEndToEndBenchmarks({size});
+  }
 
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
