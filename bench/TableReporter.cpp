@@ -88,8 +88,13 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
       m.error = run.error_message;
       hadErrors = true;
     } else if (run.iterations > 0) {
-      m.seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-      for (const auto& [counter, value] : run.counters) m.counters[counter] = value.value;
+      // With --benchmark_repetitions the fastest repetition stands: the others met more noise.
+      const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+      if (!m.measured || seconds < m.seconds) {
+        m.measured = true;
+        m.seconds = seconds;
+        for (const auto& [counter, value] : run.counters) m.counters[counter] = value.value;
+      }
     }
     GetErrorStream() << "  " << name << (m.error.empty() ? "" : " (error)") << "\n";
   }

@@ -25,6 +25,7 @@ class TableReporter : public benchmark::BenchmarkReporter {
     // CPU time per iteration: on a shared machine it moves less than wall time, and every benchmark
     // runs on this one thread.
     double seconds = 0;
+    bool measured = false;
     std::map<std::string, double> counters;
     std::string error;  // empty unless the run failed
   };
