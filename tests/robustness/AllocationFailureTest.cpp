@@ -58,10 +58,6 @@ const RoadCase kRoadCases[] = {
     {"LocaleForApplet", u"GetLocaleForApplet", u"", u"fr_FR"},
 };
 
-// A host callback, so that every log line is written as in a host; it allocates nothing itself.
-void DiscardLog(std::int32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                const char16_t*, ...) {}
-
 class AllocationFailureTest : public testing::TestWithParam<std::tuple<RoadCase, AllocationFailure::Mode>> {
  protected:
   void SetUp() override {
@@ -124,6 +120,7 @@ TEST_P(AllocationFailureTest, EveryFailurePointLeavesTheServiceWhole) {
     ASSERT_EQ(AllocationFailure::LiveBlocks(), liveBefore)
         << "blocks leaked when allocation " << k << " failed";
   }
+  ASSERT_GT(k, 1u) << "no allocation of the request went through the hooks";
   RecordProperty("allocation_failure_points", static_cast<int>(k - 1));
 #ifdef LINGORA_TEST_LSAN
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);

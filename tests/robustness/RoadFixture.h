@@ -94,6 +94,11 @@ class RoadFolder {
   TempFolder config;
 };
 
+// A host's log callback that allocates nothing, so that every log line is written as in a host
+// while allocations are made to fail (a callback that threw would end the process).
+inline void DiscardLog(std::int32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+                       const char16_t*, ...) {}
+
 // What one processMessage call gave back, with the heap reply released.
 struct Exchange {
   bool isNull = true;
