@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ std::string BoundDomain(const Corpus& corpus, std::string& error) {
   const std::string po = catalogs + "/" + domain + ".po";
   const std::string mo = catalogs + "/" + kCatalogLocale + "/LC_MESSAGES/" + domain + ".mo";
   WriteFile(po, PoFile(corpus));
-  WriteFile(mo, "");  // makes the folders; msgfmt replaces the file
+  std::filesystem::create_directories(std::filesystem::path(mo).parent_path());
   const std::string command = "msgfmt -o '" + mo + "' '" + po + "'";
   if (std::system(command.c_str()) != 0) {
     error = "msgfmt failed (is the gettext package installed?)";
