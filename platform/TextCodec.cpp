@@ -340,20 +340,114 @@ std::string Utf16ToAnsi1252(std::u16string_view units) {
   return text;
 }
 
+namespace {
+
+// The WTF-8 crossing carries whole XML documents, so it writes straight into a buffer sized once and
+// moves ASCII, nearly all of a document, a block at a time. Fixed-size blocks let the compiler turn
+// the test and the copy into vector instructions.
+constexpr std::size_t kAsciiBlock = 16;
+
+template <typename Unit>
+bool IsAsciiBlock(const Unit* units) noexcept {
+  unsigned bits = 0;
+  for (std::size_t k = 0; k < kAsciiBlock; ++k) bits |= static_cast<unsigned>(units[k]);
+  return bits < 0x80;
+}
+
+std::size_t Wtf8Length(std::u16string_view units) noexcept {
+  std::size_t size = 0;
+  std::size_t i = 0;
+  while (i < units.size()) {
+    if (units.size() - i >= kAsciiBlock && IsAsciiBlock(units.data() + i)) {
+      size += kAsciiBlock;
+      i += kAsciiBlock;
+      continue;
+    }
+    const char16_t unit = units[i];
+    if (unit < 0x80) {
+      size += 1;
+    } else if (unit < 0x800) {
+      size += 2;
+    } else if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      size += 4;
+      ++i;
+    } else {
+      size += 3;  // the rest of the BMP, and a lone surrogate in its own three-byte form
+    }
+    ++i;
+  }
+  return size;
+}
+
+void EncodeWtf8(std::u16string_view units, char* out) noexcept {
+  std::size_t i = 0;
+  while (i < units.size()) {
+    if (units.size() - i >= kAsciiBlock && IsAsciiBlock(units.data() + i)) {
+      for (std::size_t k = 0; k < kAsciiBlock; ++k) out[k] = static_cast<char>(units[i + k]);
+      out += kAsciiBlock;
+      i += kAsciiBlock;
+      continue;
+    }
+    if (units[i] < 0x80) {
+      *out++ = static_cast<char>(units[i++]);
+      continue;
+    }
+    const Utf16Step step = DecodeUtf16Step(units.data() + i, units.size() - i);
+    i += step.length;
+    out += EncodeUtf8(step.codePoint, out);
+  }
+}
+
+}  // namespace
+
 std::string Utf16ToWtf8(std::u16string_view units) {
   std::string text;
-  text.reserve(units.size());
-  StringSink<char> sink(text);
-  EncodeUtf8(units, SurrogatePolicy::kCarry, sink);
+  Utf16ToWtf8(units, text);
   return text;
 }
 
+void Utf16ToWtf8(std::u16string_view units, std::string& bytes) {
+  bytes.resize(Wtf8Length(units));
+  EncodeWtf8(units, bytes.data());
+}
+
 std::u16string Wtf8ToUtf16(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  StringSink<char16_t> sink(text);
-  DecodeUtf8(bytes, Utf8Flavor::kWtf8, false, sink);
+  std::u16string text(bytes.size(), u'\0');  // never more units than bytes
+  char16_t* out = text.data();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes.size() - i >= kAsciiBlock && IsAsciiBlock(data + i)) {
+      for (std::size_t k = 0; k < kAsciiBlock; ++k) out[k] = data[i + k];
+      out += kAsciiBlock;
+      i += kAsciiBlock;
+      continue;
+    }
+    if (data[i] < 0x80) {
+      *out++ = data[i++];
+      continue;
+    }
+    const Utf8Step step = DecodeUtf8Step(data + i, bytes.size() - i, Utf8Flavor::kWtf8);
+    i += step.length;
+    out += EncodeUtf16(step.valid ? step.codePoint : kReplacementCharacter, out);
+  }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
+}
+
+bool IsWellFormedUtf8(std::string_view bytes) noexcept {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes.size() - i >= kAsciiBlock && IsAsciiBlock(data + i)) {
+      i += kAsciiBlock;
+      continue;
+    }
+    const Utf8Step step = DecodeUtf8Step(data + i, bytes.size() - i, Utf8Flavor::kUnicode);
+    if (!step.valid) return false;
+    i += step.length;
+  }
+  return true;
 }
 
 int MultiByteToWideChar(std::uint32_t codePage, Utf8Mode mode, const char* source, int length,

@@ -64,5 +64,11 @@ int WideCharToMultiByte(std::uint32_t codePage, Utf8Mode mode, const char16_t* s
 // other ill-formed subsequence becomes one U+FFFD, as in kReplace. Neither fails.
 [[nodiscard]] std::string Utf16ToWtf8(std::u16string_view units);
 [[nodiscard]] std::u16string Wtf8ToUtf16(std::string_view bytes);
+// The same into `bytes`, replacing what it held; its storage is reused when large enough.
+void Utf16ToWtf8(std::u16string_view units, std::string& bytes);
+
+// True when `bytes` is UTF-8 as the strict mode accepts it: no ill-formed subsequence, no encoded
+// surrogate. Such text is its own WTF-8 and comes through every crossing above unchanged.
+[[nodiscard]] bool IsWellFormedUtf8(std::string_view bytes) noexcept;
 
 }  // namespace lingora::platform

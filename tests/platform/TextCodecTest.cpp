@@ -232,6 +232,58 @@ TEST(Wtf8, DecodingStillReplacesWhatIsNotASurrogateForm) {
   }
 }
 
+// Whole documents go through in ASCII blocks: a character that is not ASCII must come out the same
+// wherever it falls, at a block's edge, inside one or in the short tail, in a long text as in a short.
+TEST(Wtf8, EveryCaseComesThroughTheSameAtEveryOffsetInALongText) {
+  const std::u16string_view padding = u"<localize><data>$$$/Viewer/Dialog_17/Button_Label_3</data>";
+  const std::string_view paddingBytes = "<localize><data>$$$/Viewer/Dialog_17/Button_Label_3</data>";
+  for (const Wtf8Case& c : kWtf8RoundTrips) {
+    for (std::size_t before = 0; before <= 34; ++before) {
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(before) + " ASCII units");
+      const std::size_t after = padding.size() - before;
+      const std::u16string units =
+          std::u16string(padding.substr(0, before)) + std::u16string(c.units) + std::u16string(padding.substr(0, after));
+      const std::string bytes = std::string(paddingBytes.substr(0, before)) + std::string(c.bytes) +
+                                std::string(paddingBytes.substr(0, after));
+      EXPECT_EQ(Hex(Utf16ToWtf8(units)), Hex(bytes));
+      EXPECT_EQ(Hex(Wtf8ToUtf16(bytes)), Hex(units));
+    }
+  }
+}
+
+TEST(Wtf8, IntoAStringReplacesWhatItHeld) {
+  std::string bytes(100, 'x');
+  Utf16ToWtf8(u"\u00e9t\u00e9", bytes);
+  EXPECT_EQ(Hex(bytes), Hex("\xC3\xA9t\xC3\xA9"sv));
+  Utf16ToWtf8(u"", bytes);
+  EXPECT_EQ(bytes, "");
+}
+
+TEST(Utf8Check, AcceptsOnlyWhatTheStrictModeAccepts) {
+  const struct {
+    std::string_view bytes;
+    bool wellFormed;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},  // two, three and four bytes
+      {"\xED\xA0\x80", false},                          // a surrogate form: WTF-8 only
+      {"\xC0\x80", false},                               // overlong
+      {"\xE2\x82", false},                               // cut short
+      {"\x80", false},                                    // stray continuation byte
+      {"\xF4\x90\x80\x80", false},                       // above U+10FFFF
+  };
+  const std::string padding(40, 'a');
+  for (const auto& c : cases) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      SCOPED_TRACE(Hex(c.bytes) + "after " + std::to_string(before));
+      const std::string text = padding.substr(0, before) + std::string(c.bytes) + padding.substr(0, 20);
+      EXPECT_EQ(IsWellFormedUtf8(text), c.wellFormed);
+      EXPECT_EQ(IsWellFormedUtf8(text), Utf8ToUtf16(text, Utf8Mode::kStrict).has_value());
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows-1252
 
