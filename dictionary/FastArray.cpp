@@ -272,8 +272,13 @@ GlossanStringImpl FastArray::GetValue(std::uint32_t entry) const {
   const Location at = Locate(entry);
   const std::uint16_t length = at.block->valueLengths[at.position];
   if (length == 0) return GlossanStringImpl();
-  return GlossanStringImpl(static_cast<const void*>(at.block->valueBytes.get() + at.block->valueOffsets[at.position]),
-                           length);
+  const std::uint32_t offset = at.block->valueOffsets[at.position];
+  const std::uint8_t* bytes = at.block->valueBytes.get() + offset;
+  // The area itself is aligned for char16_t, so an even offset is too.
+  if (std::shared_ptr<const FastArray> self = weak_from_this().lock(); self != nullptr && offset % 2 == 0) {
+    return GlossanStringImpl(std::move(self), bytes, length);
+  }
+  return GlossanStringImpl(static_cast<const void*>(bytes), length);
 }
 
 bool FastArray::IsLive(std::uint32_t entry) const noexcept {

@@ -53,7 +53,9 @@ class RefCountObj {
   std::uint32_t refCount = 0;
 };
 
-class FastArray : public RefCountObj {
+// Owned through std::shared_ptr (as DictionaryTable holds it), a store hands out values that share its
+// value area; a store owned otherwise hands out copies.
+class FastArray : public RefCountObj, public std::enable_shared_from_this<FastArray> {
  public:
   // One index bucket: the entry numbers to examine, in search order. `entries` is exactly `count`
   // long, null while empty.
@@ -110,8 +112,10 @@ class FastArray : public RefCountObj {
   // is never found. A dead entry matches only the empty key. Allocates nothing.
   [[nodiscard]] std::int32_t Find(const std::uint8_t* key, std::uint32_t length) const noexcept;
 
-  // A new value holding a copy of entry `entry`'s value bytes: it stays valid after the store is gone.
-  // The empty value for a number that names no live entry. Throws std::bad_alloc.
+  // Entry `entry`'s value bytes, valid after the store is gone: shared with the value area, which the
+  // value then keeps alive, when a std::shared_ptr owns the store and the value starts at an even
+  // offset (units are read in place); otherwise a copy. The empty value for a number that names no
+  // live entry. Sharing allocates nothing; a copy throws std::bad_alloc.
   [[nodiscard]] GlossanStringImpl GetValue(std::uint32_t entry) const;
 
   // True when `entry` names an entry that is present and live.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace quillon_private {
 
@@ -20,12 +21,21 @@ const std::uint8_t* ByteRunValue::Data() const noexcept {
   return reinterpret_cast<const std::uint8_t*>(units.get());
 }
 
-GlossanStringImpl::GlossanStringImpl() : run(Empty().run) {}
+GlossanStringImpl::GlossanStringImpl() : GlossanStringImpl(Empty()) {}
 
-GlossanStringImpl::GlossanStringImpl(EmptyTag) : run(std::make_shared<const ByteRunValue>(nullptr, 0)) {}
+GlossanStringImpl::GlossanStringImpl(EmptyTag) : GlossanStringImpl(std::make_shared<const ByteRunValue>(nullptr, 0)) {}
 
 GlossanStringImpl::GlossanStringImpl(const void* bytes, std::uint32_t byteLength)
-    : run(std::make_shared<const ByteRunValue>(bytes, byteLength)) {}
+    : GlossanStringImpl(std::make_shared<const ByteRunValue>(bytes, byteLength)) {}
+
+GlossanStringImpl::GlossanStringImpl(std::shared_ptr<const ByteRunValue> run) noexcept : byteLength(run->Size()) {
+  const char16_t* data = run->Units();
+  units = std::shared_ptr<const char16_t>(std::move(run), data);
+}
+
+GlossanStringImpl::GlossanStringImpl(std::shared_ptr<const void> owner, const void* bytes,
+                                     std::uint32_t byteLength) noexcept
+    : units(std::move(owner), static_cast<const char16_t*>(bytes)), byteLength(byteLength) {}
 
 namespace {
 

@@ -62,20 +62,24 @@ class GlossanStringImpl {
   GlossanStringImpl(const void* bytes, std::uint32_t byteLength);
   // A new value holding a copy of `count` units (2 x count bytes). Throws std::bad_alloc.
   GlossanStringImpl(const char16_t* units, std::uint32_t count);
+  // Shares `byteLength` bytes at `bytes` that `owner` keeps alive and unchanged; copies nothing and
+  // allocates nothing. `bytes` is aligned for char16_t, and null only when byteLength is 0.
+  GlossanStringImpl(std::shared_ptr<const void> owner, const void* bytes, std::uint32_t byteLength) noexcept;
   GlossanStringImpl(const GlossanStringImpl& other) noexcept = default;
   GlossanStringImpl& operator=(const GlossanStringImpl& other) noexcept = default;
   ~GlossanStringImpl() = default;
 
   // The units; null for a value made from 0 bytes.
-  [[nodiscard]] const char16_t* Data() const noexcept { return run->Units(); }
+  [[nodiscard]] const char16_t* Data() const noexcept { return units.get(); }
   // Whole units: byte length / 2, so an odd last byte is not counted.
-  [[nodiscard]] std::uint32_t Length() const noexcept { return run->Size() / 2; }
-  [[nodiscard]] std::uint32_t ByteLength() const noexcept { return run->Size(); }
+  [[nodiscard]] std::uint32_t Length() const noexcept { return byteLength / 2; }
+  [[nodiscard]] std::uint32_t ByteLength() const noexcept { return byteLength; }
   // True when the byte length is 0 (a value of one byte is not empty, though its Length() is 0).
-  [[nodiscard]] bool IsEmpty() const noexcept { return run->Size() == 0; }
-  // True when both share the same bytes.
+  [[nodiscard]] bool IsEmpty() const noexcept { return byteLength == 0; }
+  // True when both share the same bytes of the same owner.
   [[nodiscard]] bool SharesWith(const GlossanStringImpl& other) const noexcept {
-    return run == other.run;
+    return units == other.units && byteLength == other.byteLength && !units.owner_before(other.units) &&
+           !other.units.owner_before(units);
   }
 
   // The one process-wide empty value, made on first use (thread-safe) and destroyed at exit.
@@ -85,7 +89,12 @@ class GlossanStringImpl {
   struct EmptyTag {};
   explicit GlossanStringImpl(EmptyTag);
 
-  std::shared_ptr<const ByteRunValue> run;
+  explicit GlossanStringImpl(std::shared_ptr<const ByteRunValue> run) noexcept;
+
+  // Points at the units and keeps their owner alive: a ByteRunValue of this value's own, or the
+  // storage of a block store, which then needs no copy per lookup.
+  std::shared_ptr<const char16_t> units;
+  std::uint32_t byteLength = 0;
 };
 
 // A growable UTF-16 buffer that receives converted text. Owns its data.

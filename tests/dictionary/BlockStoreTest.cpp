@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -300,6 +301,32 @@ TEST(BlockRead, ValueOutlivesTheStore) {
     value = store.GetValue(0);
   }
   EXPECT_EQ(Units(value), u"Gr\u00FC\u00DFe");
+}
+
+// Values of a store held by a shared owner (as every dictionary holds its store) share the value area
+// and keep the store alive; one at an odd offset cannot be read as units in place and is a copy.
+TEST(BlockRead, SharedValuesKeepTheStoreAndOddOnesAreCopies) {
+  const Format2Block block{.entries = {kHello, {.key = "odd", .value = u"", .valueOffset = 1, .valueLength = 4}}};
+  for (const Order& order : kOrders) {
+    SCOPED_TRACE(order.name);
+    auto store = std::make_shared<FastArray>();
+    ReadInto(*store, WriteFormat2Block(block, order.order), order.code);
+    GlossanStringImpl shared;
+    {
+      const LargestAllocation largest;
+      shared = store->GetValue(0);
+      EXPECT_EQ(largest.Bytes(), 0u);
+    }
+    GlossanStringImpl copied = store->GetValue(1);
+    const std::weak_ptr<const FastArray> watched = store;
+    store.reset();
+    EXPECT_EQ(Units(shared), u"Gr\u00FC\u00DFe");
+    EXPECT_EQ(Bytes(copied), std::string("\0r\0\xFC", 4));
+    EXPECT_FALSE(watched.expired());
+    shared = GlossanStringImpl();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(Bytes(copied), std::string("\0r\0\xFC", 4));
+  }
 }
 
 // -- Entry state ----------------------------------------------------------------------------------------

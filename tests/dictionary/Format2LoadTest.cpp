@@ -79,6 +79,19 @@ TEST(Format2Load, StoredEmptyValuesHideDefaultTexts) {
   EXPECT_TRUE(dictionary->Lookup("$$$=fallback", nullptr).IsEmpty());
 }
 
+// Handles share the block's bytes and keep them after the dictionary is gone.
+TEST(Format2Load, ValuesOutliveTheirDictionary) {
+  auto dictionary = Load(WriteFormat2File({.minor = 1, .byteOrderByte = 1, .block = kTwoEntries}));
+  const GlossanStringHandle alpha = dictionary->Lookup("abc", nullptr);
+  const GlossanStringHandle gruesse = dictionary->Lookup("hello", nullptr);
+  dictionary.reset();
+  char16_t buffer[16];
+  alpha.CopyTo(buffer, 16, false);
+  EXPECT_EQ(std::u16string(buffer), u"Alpha");
+  gruesse.CopyTo(buffer, 16, false);
+  EXPECT_EQ(std::u16string(buffer), u"Gr\u00FC\u00DFe");
+}
+
 // Whatever point a file is cut at, loading survives it and finds nothing of the cut block.
 TEST(Format2Load, EveryTruncatedFileLoadsNoEntry) {
   for (const std::uint8_t byteOrderByte : {0, 1}) {
