@@ -2,9 +2,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/GlossanDictionary.h"
+#include "platform/TextCodec.h"
 #include "service/Lingora.h"
 #include "service/StringUtils.h"
 #include "service/XmlDocumentHelper.h"
@@ -15,22 +17,56 @@ namespace {
 constexpr std::size_t kMaxValueUnits = 1023;  // the longest value a reply carries
 constexpr std::int32_t kUtf8Selector = 1;      // key specifications, defaults included, are UTF-8
 
+// One unit beyond the cut tells whether the value was cut and what the cut unit is followed by.
+using ValueBuffer = std::array<char16_t, kMaxValueUnits + 2>;
+
 bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// The value up to its first NUL, at most 1023 units. A cut that would split a surrogate pair is made
-// before the pair; lone surrogates stay, as they do everywhere else in a value.
-std::u16string ReplyValue(const quillon::GlossanStringHandle& handle) {
-  // One unit beyond the cut tells whether the value was cut and what the cut unit is followed by.
-  std::array<char16_t, kMaxValueUnits + 2> buffer{};
+// The value up to its first NUL, at most 1023 units, in `buffer`. A cut that would split a surrogate
+// pair is made before the pair; lone surrogates stay, as they do everywhere else in a value.
+std::u16string_view ReplyValue(const quillon::GlossanStringHandle& handle, ValueBuffer& buffer) {
+  buffer.fill(u'\0');
   handle.CopyTo(buffer.data(), static_cast<std::uint32_t>(buffer.size()), false);
-  std::u16string value(buffer.data());
+  std::u16string_view value(buffer.data());
   if (value.size() > kMaxValueUnits) {
     const bool splitsPair = IsHighSurrogate(value[kMaxValueUnits - 1]) && IsLowSurrogate(value[kMaxValueUnits]);
-    value.resize(splitsPair ? kMaxValueUnits - 1 : kMaxValueUnits);
+    value = value.substr(0, splitsPair ? kMaxValueUnits - 1 : kMaxValueUnits);
   }
   return value;
 }
+
+// A key text with its UTF-8 key specification. Both start from the bytes pugixml printed; the
+// buffers are kept from key to key, so a request allocates only as its longest key needs.
+class KeyText {
+ public:
+  // Prints the first child of `entry`; false when it has none.
+  bool Print(pugi::xml_node entry) {
+    if (!XmlDocumentHelper::PrintNode(entry.first_child(), xml)) return false;
+    // Well-formed UTF-8 is what the crossing to UTF-16 and back, and the key's conversion to
+    // UTF-8, make of it, so it serves as it is. Anything else (surrogate forms or bytes that a
+    // character reference made) takes the conversions themselves.
+    ownSpecification = !platform::IsWellFormedUtf8(xml);
+    if (ownSpecification) {
+      const std::u16string text = platform::Wtf8ToUtf16(xml);
+      specification.clear();
+      StringUtils::ConvertNativeToUTF8(text, specification);
+      XmlDocumentHelper::ToXmlString(text, xml);
+    }
+    return true;
+  }
+
+  // The key text as pugixml stores it, for the toLocalize attribute.
+  [[nodiscard]] const char* Xml() const noexcept { return xml.c_str(); }
+  [[nodiscard]] const char* Specification() const noexcept {
+    return ownSpecification ? specification.c_str() : xml.c_str();
+  }
+
+ private:
+  std::string xml;
+  std::string specification;
+  bool ownSpecification = false;
+};
 
 }  // namespace
 
@@ -43,20 +79,21 @@ void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocum
   int count = 0;
   const std::vector<pugi::xml_node> entries =
       request.SelectNodes(u"//localize/localizeData/data", count);
+  KeyText key;
+  ValueBuffer value;
+  std::string valueXml;  // kept from key to key, like the key's buffers
   for (int i = 0; i < count; ++i) {
     const pugi::xml_node& entry = entries[static_cast<std::size_t>(i)];
     if (!entry) continue;
     // The key is the first child as markup, not its decoded text: references stay references.
-    std::u16string keyText;
-    if (!request.PrintNode(entry.first_child(), keyText)) continue;
-    std::string specification;
-    StringUtils::ConvertNativeToUTF8(keyText, specification);
+    if (!key.Print(entry)) continue;
 
-    const quillon::GlossanStringHandle handle = dictionary->Lookup(specification.c_str(), &kUtf8Selector);
+    const quillon::GlossanStringHandle handle = dictionary->Lookup(key.Specification(), &kUtf8Selector);
     if (handle.IsEmpty()) continue;
+    XmlDocumentHelper::ToXmlString(ReplyValue(handle, value), valueXml);
     pugi::xml_node element;
-    replyDocument.AppendElement(u"data", ReplyValue(handle), element);
-    if (element) XmlDocumentHelper::SetAttributeValue(element.append_attribute("toLocalize"), keyText);
+    replyDocument.AppendElement("data", valueXml.c_str(), element);
+    if (element) (void)element.append_attribute("toLocalize").set_value(key.Xml());
     if (element && target) target.append_copy(element);
   }
   replyDocument.SaveDocument(reply);

@@ -8,8 +8,11 @@ namespace {
 // Collects what pugixml writes; its bytes are in the same form ToXmlString produces.
 class StringWriter final : public pugi::xml_writer {
  public:
+  explicit StringWriter(std::string& bytes) noexcept : bytes(bytes) {}
   void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
-  std::string bytes;
+
+ private:
+  std::string& bytes;
 };
 
 pugi::xpath_query Compile(std::u16string_view expression) {
@@ -51,28 +54,44 @@ void XmlDocumentHelper::SelectText(std::u16string_view expression, std::u16strin
 
 void XmlDocumentHelper::AppendElement(std::u16string_view name, std::u16string_view text,
                                       pugi::xml_node& element) {
+  AppendElement(ToXmlString(name).c_str(), ToXmlString(text).c_str(), element);
+}
+
+void XmlDocumentHelper::AppendElement(const char* name, const char* xmlText, pugi::xml_node& element) {
   if (!outputDocument) outputDocument = std::make_unique<pugi::xml_document>();
-  element = outputDocument->append_child(ToXmlString(name).c_str());
+  element = outputDocument->append_child(name);
   // A failed allocation of the text leaves the element without it, unreported.
-  if (element) (void)element.text().set(ToXmlString(text).c_str());
+  if (element) (void)element.text().set(xmlText);
 }
 
 void XmlDocumentHelper::SaveDocument(std::u16string& text) const {
-  StringWriter writer;
+  std::string bytes;
+  StringWriter writer(bytes);
   document->save(writer, PUGIXML_TEXT("\t"), pugi::format_raw, pugi::encoding_utf8);
-  text = platform::Wtf8ToUtf16(writer.bytes);
+  text = platform::Wtf8ToUtf16(bytes);
 }
 
 bool XmlDocumentHelper::PrintNode(pugi::xml_node node, std::u16string& text) {
+  std::string bytes;
+  if (!PrintNode(node, bytes)) return false;
+  text = platform::Wtf8ToUtf16(bytes);
+  return true;
+}
+
+bool XmlDocumentHelper::PrintNode(pugi::xml_node node, std::string& xmlText) {
   if (!node) return false;
-  StringWriter writer;
+  xmlText.clear();
+  StringWriter writer(xmlText);
   node.print(writer, PUGIXML_TEXT("\t"), pugi::format_raw, pugi::encoding_utf8, 0);
-  text = platform::Wtf8ToUtf16(writer.bytes);
   return true;
 }
 
 std::string XmlDocumentHelper::ToXmlString(std::u16string_view text) {
   return platform::Utf16ToWtf8(text.substr(0, text.find(u'\0')));
+}
+
+void XmlDocumentHelper::ToXmlString(std::u16string_view text, std::string& xmlText) {
+  platform::Utf16ToWtf8(text.substr(0, text.find(u'\0')), xmlText);
 }
 
 std::u16string XmlDocumentHelper::FromXmlString(const char* text) {

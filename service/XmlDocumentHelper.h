@@ -55,6 +55,8 @@ class XmlDocumentHelper {
   // element, or the empty handle when pugixml could not allocate it. The output document is never
   // serialised by this class: callers copy what they built into a working document.
   void AppendElement(std::u16string_view name, std::u16string_view text, pugi::xml_node& element);
+  // The same with the name and the text already in the form pugixml stores (see ToXmlString).
+  void AppendElement(const char* name, const char* xmlText, pugi::xml_node& element);
 
   // Replaces `text` with the working document written raw: `<?xml version="1.0"?>` (unless the
   // document holds its own declaration), then the nodes with no indentation and no line break.
@@ -63,6 +65,9 @@ class XmlDocumentHelper {
   // Replaces `text` with `node` and its subtree written raw, without declaration, and returns true;
   // an empty node returns false and leaves `text` unchanged.
   static bool PrintNode(pugi::xml_node node, std::u16string& text);
+  // The same in the form pugixml writes, before any crossing to UTF-16: `xmlText` is replaced, and
+  // its storage reused, so that a caller printing node after node allocates only as the longest needs.
+  static bool PrintNode(pugi::xml_node node, std::string& xmlText);
 
   // The working document, for owners that build under its elements directly.
   pugi::xml_document& Document() const noexcept { return *document; }
@@ -70,6 +75,8 @@ class XmlDocumentHelper {
   // The text pugixml stores for `text`: its UTF-8 form up to the first NUL unit, a lone surrogate
   // written as the three-byte form of its unit.
   [[nodiscard]] static std::string ToXmlString(std::u16string_view text);
+  // The same into `xmlText`, replacing what it held and reusing its storage.
+  static void ToXmlString(std::u16string_view text, std::string& xmlText);
   // The UTF-16 text of a string that pugixml stores or wrote; a null pointer reads as "".
   [[nodiscard]] static std::u16string FromXmlString(const char* text);
 

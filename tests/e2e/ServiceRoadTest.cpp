@@ -235,6 +235,31 @@ TEST_F(ReplyText, DefaultTextsAreReadAsUtf8) {
             ReplyOf(Entry(u"$$$/missing=Grüße ^Q€^Q", u"Grüße \"€\"")));
 }
 
+// A key looked up is the UTF-8 of its key text, whatever the payload made of it: literal text that is
+// not ASCII, references to both halves of a pair, a lone surrogate (which the key specification
+// carries as U+FFFD while toLocalize keeps it).
+TEST_F(ReplyText, KeysThatAreNotAsciiAreLookedUpAsTheirUtf8) {
+  WriteDictionary("en_US",
+                  "$$$/caf\xC3\xA9=accent\n"
+                  "$$$/smile\xF0\x9F\x98\x80=pair\n"
+                  "$$$/lone\xEF\xBF\xBD=lone\n");
+  struct Case {
+    std::u16string data;
+    std::u16string reply;
+  };
+  const Case cases[] = {
+      {u"<data>$$$/caf\u00E9</data>", Entry(u"$$$/caf\u00E9", u"accent")},
+      {u"<data>$$$/caf&#xE9;</data>", Entry(u"$$$/caf\u00E9", u"accent")},
+      {u"<data>$$$/smile\xD83D\xDE00</data>", Entry(u"$$$/smile\xD83D\xDE00", u"pair")},
+      {u"<data>$$$/smile&#xD83D;&#xDE00;</data>", Entry(u"$$$/smile\xD83D\xDE00", u"pair")},
+      {u"<data>$$$/lone\xD800</data>", Entry(u"$$$/lone\xD800", u"lone")},
+      {u"<data>$$$/lone&#xD800;</data>", Entry(u"$$$/lone\xD800", u"lone")},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(host::ToUtf8(LocalizeRaw(test.data)), host::ToUtf8(ReplyOf(test.reply))) << host::ToUtf8(test.data);
+  }
+}
+
 TEST_F(ReplyText, LongValuesAreCutAt1023UnitsNeverInsideASurrogatePair) {
   const std::string ascii(1100, 'a');
   std::string pairAtTheCut(1022, 'b');
