@@ -91,10 +91,13 @@ void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocum
     const quillon::GlossanStringHandle handle = dictionary->Lookup(key.Specification(), &kUtf8Selector);
     if (handle.IsEmpty()) continue;
     XmlDocumentHelper::ToXmlString(ReplyValue(handle, value), valueXml);
-    pugi::xml_node element;
-    replyDocument.AppendElement("data", valueXml.c_str(), element);
-    if (element) (void)element.append_attribute("toLocalize").set_value(key.Xml());
-    if (element && target) target.append_copy(element);
+    // Built in place under the target rather than built apart and copied there: the same element,
+    // and memory running out still leaves it out, or without its text or its toLocalize attribute.
+    pugi::xml_node element = target.append_child("data");
+    if (!element) continue;
+    // A failed allocation of the text leaves the element without it, unreported.
+    (void)element.text().set(valueXml.c_str());
+    (void)element.append_attribute("toLocalize").set_value(key.Xml());
   }
   replyDocument.SaveDocument(reply);
 }

@@ -54,14 +54,10 @@ void XmlDocumentHelper::SelectText(std::u16string_view expression, std::u16strin
 
 void XmlDocumentHelper::AppendElement(std::u16string_view name, std::u16string_view text,
                                       pugi::xml_node& element) {
-  AppendElement(ToXmlString(name).c_str(), ToXmlString(text).c_str(), element);
-}
-
-void XmlDocumentHelper::AppendElement(const char* name, const char* xmlText, pugi::xml_node& element) {
   if (!outputDocument) outputDocument = std::make_unique<pugi::xml_document>();
-  element = outputDocument->append_child(name);
+  element = outputDocument->append_child(ToXmlString(name).c_str());
   // A failed allocation of the text leaves the element without it, unreported.
-  if (element) (void)element.text().set(xmlText);
+  if (element) (void)element.text().set(ToXmlString(text).c_str());
 }
 
 void XmlDocumentHelper::SaveDocument(std::u16string& text) const {

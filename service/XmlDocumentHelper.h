@@ -55,8 +55,6 @@ class XmlDocumentHelper {
   // element, or the empty handle when pugixml could not allocate it. The output document is never
   // serialised by this class: callers copy what they built into a working document.
   void AppendElement(std::u16string_view name, std::u16string_view text, pugi::xml_node& element);
-  // The same with the name and the text already in the form pugixml stores (see ToXmlString).
-  void AppendElement(const char* name, const char* xmlText, pugi::xml_node& element);
 
   // Replaces `text` with the working document written raw: `<?xml version="1.0"?>` (unless the
   // document holds its own declaration), then the nodes with no indentation and no line break.
