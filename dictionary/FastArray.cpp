@@ -2,9 +2,11 @@
 //
 // Every count and size in a block is a claim made by the file: it is tested against the bytes that
 // are still there before it sizes an allocation, and a block is taken into the store only once all of
-// it has been read. Offsets and lengths are not trusted either: Locate checks them on every use.
+// it has been read. Offsets and lengths are not trusted either: an entry whose key or value lies
+// outside its area is left out of the index, and Locate checks it again whenever a value is asked for.
 #include "dictionary/FastArray.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <istream>
@@ -74,10 +76,13 @@ class BlockInput {
     return Raw(bytes.get(), size);
   }
 
-  // UTF-16 units in the file's order, turned least significant byte first; an odd last byte is no
-  // whole unit and stays as it is.
-  [[nodiscard]] bool ReadUnits(std::uint32_t size, std::unique_ptr<std::uint8_t[]>& bytes) {
-    if (!ReadBytes(size, bytes)) return false;
+  // `size` bytes of UTF-16 units in the file's order into a new shared area (null for 0), turned least
+  // significant byte first; an odd last byte is no whole unit and stays as it is.
+  [[nodiscard]] bool ReadUnits(std::uint32_t size, std::shared_ptr<std::uint8_t[]>& bytes) {
+    if (!Fits(size, 1)) return false;
+    if (size == 0) return true;
+    bytes = std::make_shared_for_overwrite<std::uint8_t[]>(size);
+    if (!Raw(bytes.get(), size)) return false;
     if (fileOrder == std::endian::big) {
       for (std::uint32_t i = 0; i + 1 < size; i += 2) std::swap(bytes[i], bytes[i + 1]);
     }
@@ -119,52 +124,27 @@ class BlockInput {
   std::endian fileOrder;
 };
 
+// Whether entry `i` of a block read whole has its key (with keys) and value inside their areas.
+bool IsPresent(const FastArray::Block& block, std::uint32_t i) noexcept {
+  if (std::uint64_t{block.valueOffsets[i]} + block.valueLengths[i] > block.valueBytesSize) return false;
+  return block.hasKeys == 0 || std::uint64_t{block.keyOffsets[i]} + block.keyLengths[i] <= block.keyBytesSize;
+}
+
+// Whether entry `i` of a block is live: the block is keyless or the key is not empty.
+bool IsLiveAt(const FastArray::Block& block, std::uint32_t i) noexcept {
+  return block.hasKeys == 0 || block.keyLengths[i] != 0;
+}
+
+}  // namespace
+
 // The bucket lists of one block as the file gives them, kept aside until the block has been read
 // whole, so that a refused block leaves the index as it was.
-struct PendingBuckets {
+struct FastArray::PendingBuckets {
   std::uint32_t count = 0;
   std::unique_ptr<std::uint16_t[]> numbers;
   std::unique_ptr<std::uint32_t[]> sizes;
   std::unique_ptr<std::uint32_t[]> entries;  // every list, one after another
 };
-
-// Appends the lists to `index`, numbering the block's entries from `base`, and passes over buckets the
-// index lacks and numbers not below `entryCount`. Every new list is allocated before any is put in
-// place, so false (a list that would outgrow 32-bit counts) and std::bad_alloc leave `index` as it was.
-bool AppendToIndex(std::array<FastArray::IndexBucket, kBucketCount>& index, const PendingBuckets& pending,
-                   std::uint32_t base, std::uint32_t entryCount) {
-  std::array<std::uint64_t, kBucketCount> sizes{};
-  for (std::uint32_t b = 0; b < kBucketCount; ++b) sizes[b] = index[b].count;
-  const auto forEachUsable = [&](auto&& use) {
-    std::uint64_t next = 0;
-    for (std::uint32_t j = 0; j < pending.count; ++j) {
-      const std::uint16_t bucket = pending.numbers[j];
-      for (std::uint32_t k = 0; k < pending.sizes[j]; ++k) {
-        const std::uint32_t entry = pending.entries[next++];
-        if (bucket < kBucketCount && entry < entryCount) use(bucket, base + entry);
-      }
-    }
-  };
-  forEachUsable([&](std::uint16_t bucket, std::uint32_t) { ++sizes[bucket]; });
-
-  std::array<std::unique_ptr<std::uint32_t[]>, kBucketCount> grown;
-  for (std::uint32_t b = 0; b < kBucketCount; ++b) {
-    if (sizes[b] == index[b].count) continue;
-    if (sizes[b] > UINT32_MAX) return false;
-    grown[b] = std::make_unique_for_overwrite<std::uint32_t[]>(sizes[b]);
-    if (index[b].count != 0) std::memcpy(grown[b].get(), index[b].entries.get(), index[b].count * sizeof(std::uint32_t));
-    sizes[b] = index[b].count;  // from here on: entries filled in
-  }
-  forEachUsable([&](std::uint16_t bucket, std::uint32_t number) { grown[bucket][sizes[bucket]++] = number; });
-  for (std::uint32_t b = 0; b < kBucketCount; ++b) {
-    if (grown[b] == nullptr) continue;
-    index[b].entries = std::move(grown[b]);
-    index[b].count = static_cast<std::uint32_t>(sizes[b]);
-  }
-  return true;
-}
-
-}  // namespace
 
 FastArray::~FastArray() {
   for (std::uint32_t position = 0; position < blockCount; ++position) {
@@ -231,34 +211,86 @@ std::int32_t FastArray::Block::Read(std::istream* input, FastArray& store) {
     }
   }
 
-  return AppendToIndex(store.index, pending, base, count) ? 0 : -1;
+  return store.AppendToIndex(pending, *this) ? 0 : -1;
 }
 
-FastArray::Location FastArray::Locate(std::uint32_t entry) const noexcept {
+bool FastArray::AppendToIndex(const PendingBuckets& pending, const Block& block) {
+  const auto forEachUsable = [&](auto&& use) {
+    std::uint64_t next = 0;
+    for (std::uint32_t j = 0; j < pending.count; ++j) {
+      const std::uint16_t bucket = pending.numbers[j];
+      for (std::uint32_t k = 0; k < pending.sizes[j]; ++k) {
+        const std::uint32_t number = pending.entries[next++];
+        if (bucket < kBucketCount && number < block.count && IsPresent(block, number)) use(bucket, block.base + number);
+      }
+    }
+  };
+  std::array<std::uint64_t, kBucketCount> sizes{};
+  std::uint64_t total = 0;
+  for (std::uint32_t b = 0; b < kBucketCount; ++b) {
+    sizes[b] = Bucket(b).count;
+    total += sizes[b];
+  }
+  const std::uint64_t held = total;
+  forEachUsable([&](std::uint16_t bucket, std::uint32_t) {
+    ++sizes[bucket];
+    ++total;
+  });
+  if (total == held) return true;
+  if (total > UINT32_MAX) return false;
+
+  // Each bucket's lists so far, then room for the block's numbers, which fill it in file order.
+  auto starts = std::make_unique_for_overwrite<std::uint32_t[]>(kBucketCount + 1);
+  auto entries = std::make_unique_for_overwrite<std::uint32_t[]>(total);
+  std::array<std::uint32_t, kBucketCount> next;
+  std::uint32_t position = 0;
+  for (std::uint32_t b = 0; b < kBucketCount; ++b) {
+    const IndexBucket list = Bucket(b);
+    starts[b] = position;
+    if (list.count != 0) std::memcpy(entries.get() + position, list.entries, list.count * sizeof(std::uint32_t));
+    next[b] = position + list.count;
+    position += static_cast<std::uint32_t>(sizes[b]);
+  }
+  starts[kBucketCount] = position;
+  forEachUsable([&](std::uint16_t bucket, std::uint32_t number) { entries[next[bucket]++] = number; });
+  bucketStarts = std::move(starts);
+  indexEntries = std::move(entries);
+  return true;
+}
+
+FastArray::IndexBucket FastArray::Bucket(std::uint32_t bucket) const noexcept {
+  if (bucketStarts == nullptr) return {};
+  const std::uint32_t start = bucketStarts[bucket];
+  const std::uint32_t count = bucketStarts[bucket + 1] - start;
+  return {count, count == 0 ? nullptr : indexEntries.get() + start};
+}
+
+FastArray::Location FastArray::Place(std::uint32_t entry) const noexcept {
   std::uint64_t end = 0;  // 64 bits: the running sum of 32-bit counts cannot wrap
   for (std::uint32_t position = 0; position < blockCount; ++position) {
     const Block& block = blocks[position];
     end += block.count;
     if (entry >= end) continue;
     if (entry < block.base || entry - block.base >= block.count) return {};
-    const std::uint32_t i = entry - block.base;
-    if (std::uint64_t{block.valueOffsets[i]} + block.valueLengths[i] > block.valueBytesSize) return {};
-    if (block.hasKeys != 0 && std::uint64_t{block.keyOffsets[i]} + block.keyLengths[i] > block.keyBytesSize) {
-      return {};
-    }
-    return {&block, i};
+    return {&block, entry - block.base};
   }
   return {};
 }
 
+FastArray::Location FastArray::Locate(std::uint32_t entry) const noexcept {
+  const Location at = Place(entry);
+  if (at.block == nullptr || !IsPresent(*at.block, at.position)) return {};
+  return at;
+}
+
 std::int32_t FastArray::Find(const std::uint8_t* key, std::uint32_t length) const noexcept {
-  if (length > UINT16_MAX) return -1;  // stored lengths are 16-bit
-  const IndexBucket& bucket = index[Hash(key, length)];
-  for (std::uint32_t k = 0; k < bucket.count; ++k) {
-    const std::uint32_t entry = bucket.entries[k];
-    const Location at = Locate(entry);
-    if (at.block == nullptr || at.block->hasKeys == 0) continue;
-    if (at.block->keyLengths[at.position] != length) continue;
+  if (length > UINT16_MAX || bucketStarts == nullptr) return -1;  // stored lengths are 16-bit
+  const std::uint32_t bucket = Hash(key, length);
+  for (std::uint32_t k = bucketStarts[bucket]; k != bucketStarts[bucket + 1]; ++k) {
+    const std::uint32_t entry = indexEntries[k];
+    // The index holds only present entries of keyed blocks; a freed record holds no entry.
+    const Location at = Place(entry);
+    if (at.block == nullptr || at.block->hasKeys == 0 || at.block->keyLengths[at.position] != length) continue;
     // Length 0 matches at once: the key area may then be null.
     if (length == 0 || std::memcmp(at.block->keyBytes.get() + at.block->keyOffsets[at.position], key, length) == 0) {
       return static_cast<std::int32_t>(entry);
@@ -268,23 +300,20 @@ std::int32_t FastArray::Find(const std::uint8_t* key, std::uint32_t length) cons
 }
 
 GlossanStringImpl FastArray::GetValue(std::uint32_t entry) const {
-  if (entry >= entryCount || !IsLive(entry)) return GlossanStringImpl();
   const Location at = Locate(entry);
+  if (at.block == nullptr || !IsLiveAt(*at.block, at.position)) return GlossanStringImpl();
   const std::uint16_t length = at.block->valueLengths[at.position];
   if (length == 0) return GlossanStringImpl();
   const std::uint32_t offset = at.block->valueOffsets[at.position];
   const std::uint8_t* bytes = at.block->valueBytes.get() + offset;
-  // The area itself is aligned for char16_t, so an even offset is too.
-  if (std::shared_ptr<const FastArray> self = weak_from_this().lock(); self != nullptr && offset % 2 == 0) {
-    return GlossanStringImpl(std::move(self), bytes, length);
-  }
+  // The area is aligned for char16_t, so an even offset is too.
+  if (offset % 2 == 0) return GlossanStringImpl(at.block->valueBytes, bytes, length);
   return GlossanStringImpl(static_cast<const void*>(bytes), length);
 }
 
 bool FastArray::IsLive(std::uint32_t entry) const noexcept {
   const Location at = Locate(entry);
-  if (at.block == nullptr) return false;
-  return at.block->hasKeys == 0 || at.block->keyLengths[at.position] != 0;
+  return at.block != nullptr && IsLiveAt(*at.block, at.position);
 }
 
 std::uint32_t FastArray::Hash(const std::uint8_t* key, std::uint32_t length) noexcept {

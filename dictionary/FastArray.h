@@ -3,8 +3,10 @@
 // A block is a fixed set of parallel arrays (key offsets and lengths, value offsets and lengths) into
 // one area of key bytes and one area of value bytes. A store-wide index of 1021 buckets lists, per
 // bucket, the numbers of the entries to examine for a key with that hash, in the file's order (less
-// the numbers that name no entry of their block): loading hashes nothing and makes no object per
-// entry, and a lookup hashes once and compares in place.
+// the numbers that name no present entry of their block): loading hashes nothing and makes no object
+// per entry, and a lookup hashes once and compares in place. The index is two arrays, every list one
+// after another and where each bucket's list starts, so that its size does not depend on how many
+// buckets are used. Values handed out share the value area, which lives as long as its last holder.
 //
 // Entry numbers: block k holds the numbers from its `base` to `base` + `count` - 1, `base` being the sum
 // of the counts of the blocks before it. A store is filled by one FastArray::Read, so in practice its
@@ -23,10 +25,10 @@
 //   bucket's list of entry numbers (u32) | extra count E u32 | when E > 0: extra area size X u32,
 //   E x u32 owners, E x u32 offsets, E x u16 lengths, X bytes. Extra texts are read past.
 //
-// Thread use: filled once, then only read; one thread at a time, like its dictionary.
+// Thread use: filled once, then only read; one thread at a time, like its dictionary. Values handed
+// out may be used and released on any thread.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -53,20 +55,18 @@ class RefCountObj {
   std::uint32_t refCount = 0;
 };
 
-// Owned through std::shared_ptr (as DictionaryTable holds it), a store hands out values that share its
-// value area; a store owned otherwise hands out copies.
-class FastArray : public RefCountObj, public std::enable_shared_from_this<FastArray> {
+class FastArray : public RefCountObj {
  public:
-  // One index bucket: the entry numbers to examine, in search order. `entries` is exactly `count`
-  // long, null while empty.
+  // One index bucket as seen from outside: the `count` entry numbers to examine at `entries`, in
+  // search order; null while empty. Valid until the store reads another block or is destroyed.
   struct IndexBucket {
     std::uint32_t count = 0;
-    std::unique_ptr<std::uint32_t[]> entries;
+    const std::uint32_t* entries = nullptr;
   };
 
   // One record of the block table. A new or reset record has every number 0, every array null and
   // `hasKeys` 1. A keyless record has no key arrays. Arrays of `count` elements are null when count
-  // is 0; an area is null when its size is 0.
+  // is 0; an area is null when its size is 0. The value area is shared with the values handed out.
   struct Block {
     std::uint32_t count = 0;           // entries in the block
     std::uint32_t live = 0;            // live entries, as the file states it
@@ -79,7 +79,7 @@ class FastArray : public RefCountObj, public std::enable_shared_from_this<FastAr
     std::unique_ptr<std::uint32_t[]> valueOffsets;  // byte offset of each value in valueBytes
     std::unique_ptr<std::uint16_t[]> valueLengths;  // byte length of each value
     std::unique_ptr<std::uint8_t[]> keyBytes;       // raw key bytes as the file holds them
-    std::unique_ptr<std::uint8_t[]> valueBytes;     // UTF-16 units, least significant byte first
+    std::shared_ptr<std::uint8_t[]> valueBytes;     // UTF-16 units, least significant byte first
 
     // Reads one block (from its base field on) from `input` into this record, which must be in its
     // initial state, and, when the whole block has been read, its bucket lists into `store`'s index.
@@ -96,7 +96,7 @@ class FastArray : public RefCountObj, public std::enable_shared_from_this<FastAr
 
   // An empty store: no entries, 1021 empty buckets, no block table. Allocates nothing.
   FastArray() noexcept = default;
-  // Frees every record's arrays, the block table and every bucket list.
+  // Frees every record's arrays (a value area once no value shares it), the block table and the index.
   ~FastArray() override;
 
   // Reads one format 2 block from `input`, positioned right after the header text, into the store,
@@ -112,10 +112,10 @@ class FastArray : public RefCountObj, public std::enable_shared_from_this<FastAr
   // is never found. A dead entry matches only the empty key. Allocates nothing.
   [[nodiscard]] std::int32_t Find(const std::uint8_t* key, std::uint32_t length) const noexcept;
 
-  // Entry `entry`'s value bytes, valid after the store is gone: shared with the value area, which the
-  // value then keeps alive, when a std::shared_ptr owns the store and the value starts at an even
-  // offset (units are read in place); otherwise a copy. The empty value for a number that names no
-  // live entry. Sharing allocates nothing; a copy throws std::bad_alloc.
+  // Entry `entry`'s value, valid after the store is gone: it shares the value area, which it keeps
+  // alive, when the value starts at an even offset (units are read in place), and is a copy otherwise.
+  // The empty value for a number that names no live entry. Sharing allocates nothing; a copy throws
+  // std::bad_alloc.
   [[nodiscard]] GlossanStringImpl GetValue(std::uint32_t entry) const;
 
   // True when `entry` names an entry that is present and live.
@@ -130,8 +130,9 @@ class FastArray : public RefCountObj, public std::enable_shared_from_this<FastAr
   // Throws std::bad_alloc (the table is then unchanged).
   void GrowBlocks();
 
-  // Frees the arrays of record `position` and resets it to its initial state; a position outside the
-  // table does nothing. Counts and the index are left as they are.
+  // Frees the arrays of record `position` (its value area once no value shares it) and resets it to
+  // its initial state; a position outside the table does nothing. Counts and the index are left as
+  // they are: the record's entries are then passed over, as entries of no block.
   void FreeBlock(std::int32_t position) noexcept;
 
   // Reports whether the reference count is above 1; never, as nothing raises it.
@@ -144,19 +145,28 @@ class FastArray : public RefCountObj, public std::enable_shared_from_this<FastAr
   // Record `position` (below BlockCapacity()).
   [[nodiscard]] const Block& BlockAt(std::uint32_t position) const noexcept { return blocks[position]; }
   // Bucket `bucket` of the index (below kBucketCount).
-  [[nodiscard]] const IndexBucket& Bucket(std::uint32_t bucket) const noexcept { return index[bucket]; }
+  [[nodiscard]] IndexBucket Bucket(std::uint32_t bucket) const noexcept;
 
  private:
+  struct PendingBuckets;
   struct Location {
     const Block* block = nullptr;  // null: the number names no present entry
     std::uint32_t position = 0;    // within the block
   };
-  // The block and position of entry `entry`, when it is in a block and its key (with keys) and value
-  // lie inside their areas.
+  // The block and position of entry `entry`, when it is in a block; nothing within it is checked.
+  [[nodiscard]] Location Place(std::uint32_t entry) const noexcept;
+  // Place, when the entry's key (with keys) and value also lie inside their areas.
   [[nodiscard]] Location Locate(std::uint32_t entry) const noexcept;
+  // Adds the lists of `block`, read whole and numbered from its base, to the index: only numbers of
+  // its present entries, in buckets below kBucketCount. False, with the index as it was, when the
+  // index would outgrow 32-bit positions. Throws std::bad_alloc (the index is then unchanged).
+  bool AppendToIndex(const PendingBuckets& pending, const Block& block);
 
   std::uint32_t entryCount = 0;
-  std::array<IndexBucket, kBucketCount> index{};
+  // Bucket b lists indexEntries[bucketStarts[b]] up to, not including, indexEntries[bucketStarts[b + 1]].
+  // Both null while no list holds a number.
+  std::unique_ptr<std::uint32_t[]> bucketStarts;  // kBucketCount + 1 positions
+  std::unique_ptr<std::uint32_t[]> indexEntries;
   std::unique_ptr<Block[]> blocks;
   std::uint32_t blockCount = 0;
   std::uint32_t blockCapacity = 0;

@@ -170,6 +170,17 @@ TEST(BlockStoreTable, FreeBlockResetsOneRecordAndIgnoresOtherPositions) {
   EXPECT_TRUE(store.GetValue(0).IsEmpty());
 }
 
+// A freed record's entries stay listed in the index but are no longer found or answered.
+TEST(BlockStoreTable, EntriesOfAFreedRecordAreNotFound) {
+  FastArray store;
+  ReadInto(store, WriteFormat2Block({.entries = {kAbc, kHello}}, std::endian::little), 1);
+  store.FreeBlock(0);
+  EXPECT_EQ(store.Bucket(463).count, 1u);
+  EXPECT_EQ(Lookup(store, "abc"), std::nullopt);
+  EXPECT_EQ(Lookup(store, "hello"), std::nullopt);
+  EXPECT_TRUE(store.GetValue(1).IsEmpty());
+}
+
 // -- Reading blocks: what a lookup finds ---------------------------------------------------------------
 
 struct Expectation {
@@ -231,6 +242,12 @@ std::vector<ReadCase> ReadCases() {
                     {.key = "hello", .value = u"H", .valueOffset = 0xFFFFFFFF},
                     {.key = "k", .value = u"K"}}},
        {{"abc", std::nullopt}, {"hello", std::nullopt}, {"k", u"K"}}},
+      {"AbsentEntriesListedFirstArePassedOver",
+       {.entries = {{.key = "abc", .value = u"A", .valueLength = 200},
+                    {.key = "abc", .value = u"B", .keyOffset = 0xFFFFFFFF},
+                    {.key = "abc", .value = u"C"}},
+        .buckets = std::vector<Format2Bucket>{{463, {0, 1, 2}}}},
+       {{"abc", u"C"}}},
       {"EmptyValueIsFound", {.entries = {{.key = "abc", .value = u""}, kHello}}, {{"abc", u""}, {"hello", u"Gr\u00FC\u00DFe"}}},
       {"ExtraTextsAreReadPast",
        {.entries = {kAbc, kHello}, .extras = {{0, u"note"}, {1, u"more notes"}}},
@@ -303,28 +320,26 @@ TEST(BlockRead, ValueOutlivesTheStore) {
   EXPECT_EQ(Units(value), u"Gr\u00FC\u00DFe");
 }
 
-// Values of a store held by a shared owner (as every dictionary holds its store) share the value area
-// and keep the store alive; one at an odd offset cannot be read as units in place and is a copy.
-TEST(BlockRead, SharedValuesKeepTheStoreAndOddOnesAreCopies) {
+// A value shares the value area in place, allocating nothing, and keeps it when its record is freed
+// and its store destroyed; one at an odd offset cannot be read as units in place and is a copy.
+TEST(BlockRead, ValuesShareTheValueAreaAndKeepIt) {
   const Format2Block block{.entries = {kHello, {.key = "odd", .value = u"", .valueOffset = 1, .valueLength = 4}}};
   for (const Order& order : kOrders) {
     SCOPED_TRACE(order.name);
-    auto store = std::make_shared<FastArray>();
+    auto store = std::make_unique<FastArray>();
     ReadInto(*store, WriteFormat2Block(block, order.order), order.code);
     GlossanStringImpl shared;
+    GlossanStringImpl copied;
     {
       const LargestAllocation largest;
       shared = store->GetValue(0);
       EXPECT_EQ(largest.Bytes(), 0u);
+      copied = store->GetValue(1);
+      EXPECT_GT(largest.Bytes(), 0u);
     }
-    GlossanStringImpl copied = store->GetValue(1);
-    const std::weak_ptr<const FastArray> watched = store;
+    store->FreeBlock(0);
     store.reset();
     EXPECT_EQ(Units(shared), u"Gr\u00FC\u00DFe");
-    EXPECT_EQ(Bytes(copied), std::string("\0r\0\xFC", 4));
-    EXPECT_FALSE(watched.expired());
-    shared = GlossanStringImpl();
-    EXPECT_TRUE(watched.expired());
     EXPECT_EQ(Bytes(copied), std::string("\0r\0\xFC", 4));
   }
 }
