@@ -2,11 +2,11 @@
 
 #include <cassert>
 #include <cstring>
-#include <optional>
+#include <streambuf>
 #include <string_view>
 #include <utility>
 
-#include "platform/TextCodec.h"
+#include "dictionary/TextLineCodec.h"
 
 namespace quillon_private {
 
@@ -45,10 +45,19 @@ std::unique_ptr<DictionaryReader> DictionaryReader::Create(std::istream* input) 
 void DictionaryReader::ReadBytes(std::uint8_t* destination, std::int32_t* count) {
   const std::int32_t wanted = *count;
   std::int32_t stored = 0;
-  while (stored < wanted) {
-    const std::istream::int_type got = input->get();
-    if (got == std::istream::traits_type::eof()) break;
-    destination[stored++] = static_cast<std::uint8_t>(got);
+  if (wanted > 0 && !input->good()) input->setstate(std::ios::failbit);  // as get() would
+  if (wanted > 0 && input->good()) {
+    // Byte by byte from the stream buffer: get() would build a sentry for every byte. At the end the
+    // stream's state is what get() leaves.
+    std::streambuf* bytes = input->rdbuf();
+    while (stored < wanted) {
+      const std::istream::int_type got = bytes->sbumpc();
+      if (got == std::istream::traits_type::eof()) {
+        input->setstate(std::ios::eofbit | std::ios::failbit);
+        break;
+      }
+      destination[stored++] = static_cast<std::uint8_t>(got);
+    }
   }
   *count = stored;
 }
@@ -117,11 +126,8 @@ const char16_t* UTF8Reader::ReadLine() {
     const bool firstLine = std::exchange(atFileStart, false);
     std::string_view bytes(lineBytes);
     bytes = bytes.substr(0, bytes.find('\0'));
-    std::optional<std::u16string> decoded =
-        lingora::platform::Utf8ToUtf16(bytes, lingora::platform::Utf8Mode::kStrict);
     // One bad line must not cost the entries after it: skip it and read on.
-    if (!decoded) continue;
-    currentLine = std::move(*decoded);
+    if (!DecodeUtf8Strict(bytes, currentLine)) continue;
     if (firstLine && !currentLine.empty() && currentLine.front() == kByteOrderMark) {
       currentLine.erase(0, 1);
     }

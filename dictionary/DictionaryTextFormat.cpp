@@ -8,14 +8,13 @@
 // "=", the value after it (escape-expanded by the entry). Nothing is trimmed.
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/HashTable.h"
 #include "dictionary/TextCodecLayer.h"
-#include "platform/TextCodec.h"
+#include "dictionary/TextLineCodec.h"
 
 namespace quillon_private {
 
@@ -44,6 +43,24 @@ std::u16string_view EntryText(std::u16string_view line) {
                                                                    : close - open - 1);
 }
 
+// The UTF-8 of a key's units. Keys are short: they are encoded on the stack, and only a long one
+// takes a heap buffer.
+class KeyBytes {
+ public:
+  std::string_view Encode(std::u16string_view units) {
+    char* out = onStack;
+    if (units.size() > sizeof onStack / kMostUtf8BytesPerUnit) {
+      onHeap.resize(units.size() * kMostUtf8BytesPerUnit);
+      out = onHeap.data();
+    }
+    return {out, EncodeUtf8Replacing(units, out)};
+  }
+
+ private:
+  char onStack[256];
+  std::string onHeap;
+};
+
 }  // namespace
 
 void DictionaryTable::ParseLine(const char16_t* line) {
@@ -58,10 +75,9 @@ void DictionaryTable::ParseLine(const char16_t* line) {
       equals == std::u16string_view::npos ? std::u16string_view() : text.substr(equals + 1);
 
   // Lookups compare keys with UTF-8 specifications, so the key is stored as the UTF-8 of its units.
-  // A lone surrogate becomes U+FFFD (EF BF BD); the replacing mode cannot fail.
-  const std::string keyBytes =
-      lingora::platform::Utf16ToUtf8(keyUnits, lingora::platform::Utf8Mode::kReplace).value_or("");
-  const ByteRunKey key(keyBytes.data(), static_cast<std::uint32_t>(keyBytes.size()), false);
+  KeyBytes keyBytes;
+  const std::string_view utf8 = keyBytes.Encode(keyUnits);
+  const ByteRunKey key(utf8.data(), static_cast<std::uint32_t>(utf8.size()), false);
 
   // Build the new entry first, so that running out of memory leaves the old definition in place.
   auto entry = std::make_unique<DictionaryEntry>(key, valueUnits.data(),

@@ -250,18 +250,38 @@ std::u16string_view ViewOf(const char16_t* units, std::uint32_t count) noexcept 
   return count == 0 ? std::u16string_view() : std::u16string_view(units, count);
 }
 
-GlossanStringImpl MakeValue(const std::u16string& units) {
+GlossanStringImpl MakeValue(std::u16string_view units) {
   return GlossanStringImpl(units.data(), static_cast<std::uint32_t>(units.size()));
+}
+
+constexpr bool HoldsUnit(std::u16string_view value, char16_t unit) noexcept {
+  return value.find(unit) != std::u16string_view::npos;
+}
+
+constexpr bool HoldsIntroducer(std::u16string_view value) noexcept {
+  for (const char16_t unit : value) {
+    if (unit == kBackslash || unit == kCaret) return true;
+  }
+  return false;
+}
+
+// Most values hold no introducer and no number sign; a pass over such text would copy it unchanged,
+// so it is skipped and the value made straight from the units.
+GlossanStringImpl WithReferencesReplaced(std::u16string_view value) {
+  if (!HoldsUnit(value, u'#')) return MakeValue(value);
+  return MakeValue(ReplaceReferences(value));
 }
 
 }  // namespace
 
 GlossanStringImpl ExpandEscapes(const char16_t* units, std::uint32_t count) {
-  return MakeValue(ReplaceReferences(ReplaceSingleEscapes(ViewOf(units, count))));
+  const std::u16string_view value = ViewOf(units, count);
+  if (!HoldsIntroducer(value)) return WithReferencesReplaced(value);
+  return WithReferencesReplaced(ReplaceSingleEscapes(value));
 }
 
 GlossanStringImpl ExpandReferences(const char16_t* units, std::uint32_t count) {
-  return MakeValue(ReplaceReferences(ViewOf(units, count)));
+  return WithReferencesReplaced(ViewOf(units, count));
 }
 
 }  // namespace quillon_private
