@@ -64,7 +64,9 @@ class BlockInput {
     if (count == 0) return true;
     values = std::make_unique_for_overwrite<T[]>(count);
     if (!Raw(values.get(), count * sizeof(T))) return false;
-    for (std::uint64_t i = 0; i < count; ++i) values[i] = ToNative(values[i]);
+    if (fileOrder != std::endian::native) {
+      for (std::uint64_t i = 0; i < count; ++i) values[i] = SwapOrder(values[i]);
+    }
     return true;
   }
 
