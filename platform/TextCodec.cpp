@@ -1,8 +1,10 @@
 #include "platform/TextCodec.h"
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 namespace lingora::platform {
 namespace {
@@ -343,109 +345,155 @@ std::string Utf16ToAnsi1252(std::u16string_view units) {
 namespace {
 
 // The WTF-8 crossing carries whole XML documents, so it writes straight into a buffer sized once and
-// moves ASCII, nearly all of a document, a block at a time. Fixed-size blocks let the compiler turn
-// the test and the copy into vector instructions.
-constexpr std::size_t kAsciiBlock = 16;
+// moves ASCII, most of a document, a 64-bit word at a time: a word that is all ASCII is copied
+// whole, and in any other the leading ASCII units are copied and the first other character is
+// decoded on its own. The loops keep their positions in local pointers: written through a char*, a
+// position kept anywhere else would be reloaded after every byte.
+static_assert(std::endian::native == std::endian::little, "the first unit of a word is its low end");
 
 template <typename Unit>
-bool IsAsciiBlock(const Unit* units) noexcept {
-  unsigned bits = 0;
-  for (std::size_t k = 0; k < kAsciiBlock; ++k) bits |= static_cast<unsigned>(units[k]);
-  return bits < 0x80;
+constexpr std::uint64_t kNotAsciiBits = sizeof(Unit) == 1 ? 0x8080'8080'8080'8080u : 0xFF80'FF80'FF80'FF80u;
+template <typename Unit>
+constexpr std::ptrdiff_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(Unit);
+
+// The bits of the word at `units` that mark units of 0x80 and above; 0 for an all-ASCII word.
+template <typename Unit>
+std::uint64_t NotAsciiBits(const Unit* units) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, units, sizeof word);
+  return word & kNotAsciiBits<Unit>;
 }
 
+// How many units of the word lead before the first that is not ASCII (`bits` not 0).
+template <typename Unit>
+std::size_t LeadingAscii(std::uint64_t bits) noexcept {
+  return static_cast<std::size_t>(std::countr_zero(bits)) / (8 * sizeof(Unit));
+}
+
+constexpr bool IsContinuation(unsigned byte) noexcept { return (byte & 0xC0u) == 0x80u; }
+
 std::size_t Wtf8Length(std::u16string_view units) noexcept {
+  const char16_t* in = units.data();
+  const char16_t* const end = in + units.size();
   std::size_t size = 0;
-  std::size_t i = 0;
-  while (i < units.size()) {
-    if (units.size() - i >= kAsciiBlock && IsAsciiBlock(units.data() + i)) {
-      size += kAsciiBlock;
-      i += kAsciiBlock;
-      continue;
+  while (in != end) {
+    if (end - in >= kUnitsPerWord<char16_t>) {
+      const std::uint64_t bits = NotAsciiBits(in);
+      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : LeadingAscii<char16_t>(bits);
+      size += ascii;
+      in += ascii;
+      if (bits == 0) continue;
     }
-    const char16_t unit = units[i];
+    const char16_t unit = *in++;
     if (unit < 0x80) {
       size += 1;
     } else if (unit < 0x800) {
       size += 2;
-    } else if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+    } else if (IsHighSurrogate(unit) && in != end && IsLowSurrogate(*in)) {
       size += 4;
-      ++i;
+      ++in;
     } else {
       size += 3;  // the rest of the BMP, and a lone surrogate in its own three-byte form
     }
-    ++i;
   }
   return size;
 }
 
-void EncodeWtf8(std::u16string_view units, char* out) noexcept {
-  std::size_t i = 0;
-  while (i < units.size()) {
-    if (units.size() - i >= kAsciiBlock && IsAsciiBlock(units.data() + i)) {
-      for (std::size_t k = 0; k < kAsciiBlock; ++k) out[k] = static_cast<char>(units[i + k]);
-      out += kAsciiBlock;
-      i += kAsciiBlock;
-      continue;
+// Returns the number of bytes written.
+std::size_t EncodeWtf8(std::u16string_view units, char* const start) noexcept {
+  const char16_t* in = units.data();
+  const char16_t* const end = in + units.size();
+  char* out = start;
+  while (in != end) {
+    if (end - in >= kUnitsPerWord<char16_t>) {
+      const std::uint64_t bits = NotAsciiBits(in);
+      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : LeadingAscii<char16_t>(bits);
+      for (std::size_t k = 0; k < ascii; ++k) out[k] = static_cast<char>(in[k]);
+      in += ascii;
+      out += ascii;
+      if (bits == 0) continue;
     }
-    if (units[i] < 0x80) {
-      *out++ = static_cast<char>(units[i++]);
-      continue;
+    const char32_t unit = *in;
+    if (unit < 0x80) {
+      *out++ = static_cast<char>(unit);
+      ++in;
+    } else if (unit < 0x800) {
+      out[0] = static_cast<char>(0xC0 | (unit >> 6));
+      out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+      out += 2;
+      ++in;
+    } else {
+      const Utf16Step step = DecodeUtf16Step(in, static_cast<std::size_t>(end - in));
+      out += EncodeUtf8(step.codePoint, out);
+      in += step.length;
     }
-    const Utf16Step step = DecodeUtf16Step(units.data() + i, units.size() - i);
-    i += step.length;
-    out += EncodeUtf8(step.codePoint, out);
   }
+  return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace
 
 std::string Utf16ToWtf8(std::u16string_view units) {
-  std::string text;
-  Utf16ToWtf8(units, text);
+  std::string text(Wtf8Length(units), '\0');
+  EncodeWtf8(units, text.data());
   return text;
 }
 
 void Utf16ToWtf8(std::u16string_view units, std::string& bytes) {
-  bytes.resize(Wtf8Length(units));
-  EncodeWtf8(units, bytes.data());
+  // One pass: room for the longest form (three bytes a unit), then cut to what was written. The
+  // storage is the caller's to keep, so the slack costs nothing the next time.
+  bytes.resize(units.size() * 3);
+  bytes.resize(EncodeWtf8(units, bytes.data()));
 }
 
 std::u16string Wtf8ToUtf16(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');  // never more units than bytes
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = in + bytes.size();
   char16_t* out = text.data();
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes.size() - i >= kAsciiBlock && IsAsciiBlock(data + i)) {
-      for (std::size_t k = 0; k < kAsciiBlock; ++k) out[k] = data[i + k];
-      out += kAsciiBlock;
-      i += kAsciiBlock;
-      continue;
+  while (in != end) {
+    if (end - in >= kUnitsPerWord<unsigned char>) {
+      const std::uint64_t bits = NotAsciiBits(in);
+      const std::size_t ascii = bits == 0 ? kUnitsPerWord<unsigned char> : LeadingAscii<unsigned char>(bits);
+      for (std::size_t k = 0; k < ascii; ++k) out[k] = in[k];
+      in += ascii;
+      out += ascii;
+      if (bits == 0) continue;
     }
-    if (data[i] < 0x80) {
-      *out++ = data[i++];
-      continue;
+    const unsigned lead = *in;
+    const std::ptrdiff_t available = end - in;
+    if (lead < 0x80) {
+      *out++ = static_cast<char16_t>(lead);
+      ++in;
+    } else if (lead >= 0xC2 && lead < 0xE0 && available >= 2 && IsContinuation(in[1])) {
+      *out++ = static_cast<char16_t>(((lead & 0x1Fu) << 6) | (in[1] & 0x3Fu));
+      in += 2;
+    } else if (lead > 0xE0 && lead < 0xF0 && available >= 3 && IsContinuation(in[1]) && IsContinuation(in[2])) {
+      // E0 restricts its second byte and is left to the full step; in WTF-8, ED does not.
+      *out++ = static_cast<char16_t>(((lead & 0x0Fu) << 12) | ((in[1] & 0x3Fu) << 6) | (in[2] & 0x3Fu));
+      in += 3;
+    } else {
+      const Utf8Step step = DecodeUtf8Step(in, static_cast<std::size_t>(available), Utf8Flavor::kWtf8);
+      out += EncodeUtf16(step.valid ? step.codePoint : kReplacementCharacter, out);
+      in += step.length;
     }
-    const Utf8Step step = DecodeUtf8Step(data + i, bytes.size() - i, Utf8Flavor::kWtf8);
-    i += step.length;
-    out += EncodeUtf16(step.valid ? step.codePoint : kReplacementCharacter, out);
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 
 bool IsWellFormedUtf8(std::string_view bytes) noexcept {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes.size() - i >= kAsciiBlock && IsAsciiBlock(data + i)) {
-      i += kAsciiBlock;
-      continue;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = in + bytes.size();
+  while (in != end) {
+    if (end - in >= kUnitsPerWord<unsigned char>) {
+      const std::uint64_t bits = NotAsciiBits(in);
+      in += bits == 0 ? kUnitsPerWord<unsigned char> : LeadingAscii<unsigned char>(bits);
+      if (bits == 0) continue;
     }
-    const Utf8Step step = DecodeUtf8Step(data + i, bytes.size() - i, Utf8Flavor::kUnicode);
+    const Utf8Step step = DecodeUtf8Step(in, static_cast<std::size_t>(end - in), Utf8Flavor::kUnicode);
     if (!step.valid) return false;
-    i += step.length;
+    in += step.length;
   }
   return true;
 }

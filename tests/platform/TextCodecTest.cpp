@@ -197,6 +197,7 @@ constexpr Wtf8Case kWtf8RoundTrips[] = {
     {"Ascii", u"<a/>", "<a/>"},
     {"Nul", u"a\0b"sv, "a\0b"sv},
     {"ByteOrderMark", u"\uFEFF<a/>", "\xEF\xBB\xBF<a/>"},
+    {"TwoAndThreeBytes", u"\u00E9\u07FF\u0800\u20AC\uFFFF", "\xC3\xA9\xDF\xBF\xE0\xA0\x80\xE2\x82\xAC\xEF\xBF\xBF"},
     {"Pair", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
     {"LoneHigh", u"x\xD800" "y", "x\xED\xA0\x80y"},
     {"LoneLow", u"\xDFFF", "\xED\xBF\xBF"},
@@ -215,18 +216,23 @@ TEST_P(Wtf8Test, RoundTripsExactly) {
 INSTANTIATE_TEST_SUITE_P(Cases, Wtf8Test, testing::ValuesIn(kWtf8RoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Wtf8Decoding {
+  std::string_view bytes;
+  std::u16string_view units;
+};
+
+constexpr Wtf8Decoding kWtf8Replacements[] = {
+    {"\xC0\x80", u"\uFFFD\uFFFD"},                  // overlong
+    {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},        // overlong three-byte
+    {"\xED\xA0", u"\uFFFD"},                        // cut surrogate form
+    {"\xE4\xBDx", u"\uFFFDx"},                      // three-byte form cut by ASCII
+    {"\xC3(", u"\uFFFD("},                          // two-byte form cut by ASCII
+    {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+    {"\xED\xA0\xBD\xED\xB8\x80", u"\xD83D\xDE00"},  // two surrogate forms read as a pair
+};
+
 TEST(Wtf8, DecodingStillReplacesWhatIsNotASurrogateForm) {
-  const struct {
-    std::string_view bytes;
-    std::u16string_view units;
-  } cases[] = {
-      {"\xC0\x80", u"\uFFFD\uFFFD"},                  // overlong
-      {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},        // overlong three-byte
-      {"\xED\xA0", u"\uFFFD"},                        // cut surrogate form
-      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-      {"\xED\xA0\xBD\xED\xB8\x80", u"\xD83D\xDE00"},  // two surrogate forms read as a pair
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kWtf8Replacements) {
     SCOPED_TRACE(Hex(c.bytes));
     EXPECT_EQ(Hex(Wtf8ToUtf16(c.bytes)), Hex(c.units));
   }
@@ -246,6 +252,19 @@ TEST(Wtf8, EveryCaseComesThroughTheSameAtEveryOffsetInALongText) {
       const std::string bytes = std::string(paddingBytes.substr(0, before)) + std::string(c.bytes) +
                                 std::string(paddingBytes.substr(0, after));
       EXPECT_EQ(Hex(Utf16ToWtf8(units)), Hex(bytes));
+      EXPECT_EQ(Hex(Wtf8ToUtf16(bytes)), Hex(units));
+      std::string reused(3, 'x');
+      Utf16ToWtf8(units, reused);
+      EXPECT_EQ(Hex(reused), Hex(bytes));
+    }
+  }
+  for (const Wtf8Decoding& c : kWtf8Replacements) {
+    for (std::size_t before = 0; before <= 34; ++before) {
+      SCOPED_TRACE(Hex(c.bytes) + "after " + std::to_string(before) + " ASCII bytes");
+      const std::string bytes = std::string(paddingBytes.substr(0, before)) + std::string(c.bytes) +
+                                std::string(paddingBytes.substr(0, padding.size() - before));
+      const std::u16string units = std::u16string(padding.substr(0, before)) + std::u16string(c.units) +
+                                   std::u16string(padding.substr(0, padding.size() - before));
       EXPECT_EQ(Hex(Wtf8ToUtf16(bytes)), Hex(units));
     }
   }
