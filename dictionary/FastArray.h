@@ -88,8 +88,9 @@ class FastArray : public RefCountObj {
     // Returns 0 when the block was read whole, -1 when it was refused: a null, unmeasurable or
     // failing stream, a block that ends early, or counts and sizes that reach past the end of the
     // input. On -1 the record may hold partly read arrays (the caller frees it) and the index is
-    // untouched. Within a block read whole, bucket numbers of 1021 or more and entry numbers not below
-    // `count` are passed over. The stream is left after the block, or wherever reading stopped.
+    // untouched. Within a block read whole, bucket numbers of 1021 or more, entry numbers not below
+    // `count` and numbers of absent entries are left out of the index. The stream is left after the
+    // block, or wherever reading stopped.
     // Throws std::bad_alloc, and whatever the stream throws.
     std::int32_t Read(std::istream* input, FastArray& store);
   };
