@@ -108,13 +108,31 @@ std::unique_ptr<DictionaryEntry> BinaryEntry(const std::uint8_t* key, std::uint3
 }  // namespace
 
 void DictionaryTable::LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail,
-                                     std::unique_ptr<DictionaryEntry> entry) noexcept {
+                                     std::unique_ptr<DictionaryEntry> entry) {
+  index.Reserve();
+  if (runTail == nullptr) ++groupNumber;
   // The run stands in file order in front of what the bucket held before the group; the tail's `next`
   // always carries those older entries along, so a body cut short leaves whole chains.
-  HashItem*& link = runTail == nullptr ? buckets[bucket] : runTail->next;
-  entry->next = link;
-  link = entry.get();
-  runTail = entry.release();
+  DictionaryEntry* linked = entry.release();
+  LinkAfter(bucket, runTail, linked);
+  runTail = linked;
+
+  // A record filed under another bucket than its key's is stored but never found.
+  if (HashKeyBytes(linked->Bytes(), linked->Length()) != bucket) return;
+  const std::uint32_t hash = WholeKeyHash(linked->Bytes(), linked->Length());
+  EntryIndex::Slot* slot = index.Find(hash, linked->Bytes(), linked->Length());
+  if (slot == nullptr) {
+    EntryIndex::Slot& added = index.Add(hash);
+    added.entry = linked;
+    added.group = groupNumber;
+    return;
+  }
+  slot->laterEqual = 1;
+  // An equal record earlier in this run stays first; one from before the group now stands behind it.
+  if (slot->group != groupNumber) {
+    slot->entry = linked;
+    slot->group = groupNumber;
+  }
 }
 
 void DictionaryTable::ReadBinary(std::istream* input) {

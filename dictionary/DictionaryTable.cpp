@@ -20,6 +20,10 @@ DictionaryEntry* AsEntry(HashItem* item) noexcept {
   return static_cast<DictionaryEntry*>(item);
 }
 
+bool SameKey(const ByteRunKey& a, const ByteRunKey& b) noexcept {
+  return a.Length() == b.Length() && (a.Length() == 0 || std::memcmp(a.Bytes(), b.Bytes(), a.Length()) == 0);
+}
+
 // A default text converted to units: one unit per byte (unsigned, so 0x80-0xFF become U+0080-U+00FF)
 // without a selector or with selector 0, else through the code-page layer; then escape-expanded.
 GlossanStringImpl ExpandDefaultText(const char* text, std::uint32_t length, const std::int32_t* selector) {
@@ -55,34 +59,98 @@ void DictionaryTable::ClearTable() noexcept {
     head = nullptr;
   }
   previous = nullptr;
+  index.Clear();
+}
+
+void DictionaryTable::LinkAfter(std::uint32_t bucket, DictionaryEntry* after, DictionaryEntry* entry) noexcept {
+  HashItem*& link = after == nullptr ? buckets[bucket] : after->next;
+  DictionaryEntry* following = AsEntry(link);
+  entry->next = following;
+  if (after == nullptr) {
+    // The new head carries the chain's last item: itself when alone, else the old head's.
+    entry->before = following == nullptr ? entry : following->before;
+  } else {
+    entry->before = after;
+    if (following == nullptr) AsEntry(buckets[bucket])->before = entry;  // the new last item
+  }
+  if (following != nullptr) following->before = entry;
+  link = entry;
+}
+
+void DictionaryTable::Unlink(std::uint32_t bucket, DictionaryEntry* entry) noexcept {
+  DictionaryEntry* head = AsEntry(buckets[bucket]);
+  DictionaryEntry* following = AsEntry(entry->next);
+  if (entry == head) {
+    buckets[bucket] = following;
+    if (following != nullptr) following->before = entry->before;
+  } else {
+    DictionaryEntry* prior = entry->before;
+    prior->next = following;
+    if (following != nullptr) {
+      following->before = prior;
+    } else {
+      head->before = prior;  // the new last item
+    }
+  }
+  entry->next = nullptr;
+  entry->before = nullptr;
+}
+
+DictionaryEntry* DictionaryTable::Before(std::uint32_t bucket, const DictionaryEntry* entry) const noexcept {
+  return entry == buckets[bucket] ? nullptr : entry->before;
+}
+
+EntryIndex::Slot* DictionaryTable::Search(const ByteRunKey& key) noexcept {
+  const std::uint32_t bucket = key.Hash(kBucketCount);
+  lastBucket = bucket;
+  EntryIndex::Slot* slot = index.Find(WholeKeyHash(key.Bytes(), key.Length()), key.Bytes(), key.Length());
+  // Where a walk of the chain would have left the cursor: before the entry found, or at the last item.
+  if (slot != nullptr) {
+    previous = Before(bucket, slot->entry);
+  } else {
+    previous = buckets[bucket] == nullptr ? nullptr : AsEntry(buckets[bucket])->before;
+  }
+  return slot;
 }
 
 DictionaryEntry* DictionaryTable::Find(const ByteRunKey& key) noexcept {
-  const std::uint32_t bucket = key.Hash(kBucketCount);
-  lastBucket = bucket;
-  previous = nullptr;
-  for (HashItem* item = buckets[bucket]; item != nullptr; item = item->next) {
-    if (item->Equals(key)) return AsEntry(item);
-    previous = item;
-  }
-  return nullptr;
+  const EntryIndex::Slot* slot = Search(key);
+  return slot == nullptr ? nullptr : slot->entry;
 }
 
-void DictionaryTable::Insert(std::unique_ptr<DictionaryEntry> entry) noexcept {
-  HashItem*& head = buckets[entry->Hash(kBucketCount)];
-  entry->next = head;
-  head = entry.release();
+void DictionaryTable::Insert(std::unique_ptr<DictionaryEntry> entry) {
+  index.Reserve();
+  DictionaryEntry* inserted = entry.release();
+  LinkAfter(inserted->Hash(kBucketCount), nullptr, inserted);
+  const std::uint32_t hash = WholeKeyHash(inserted->Bytes(), inserted->Length());
+  if (EntryIndex::Slot* slot = index.Find(hash, inserted->Bytes(), inserted->Length())) {
+    slot->entry = inserted;  // in front of the older equal entry, which it hides
+    slot->group = 0;
+    slot->laterEqual = 1;
+  } else {
+    index.Add(hash).entry = inserted;
+  }
 }
 
 std::unique_ptr<DictionaryEntry> DictionaryTable::Remove(const ByteRunKey& key) noexcept {
-  DictionaryEntry* found = Find(key);
-  if (found == nullptr) return nullptr;
-  if (previous == nullptr) {
-    buckets[lastBucket] = found->next;
-  } else {
-    previous->next = found->next;
+  EntryIndex::Slot* slot = Search(key);
+  if (slot == nullptr) return nullptr;
+  DictionaryEntry* found = slot->entry;
+  DictionaryEntry* following = AsEntry(found->next);
+  Unlink(static_cast<std::uint32_t>(lastBucket), found);
+  // An equal entry further down the chain is found from now on; only a flagged key can have one.
+  DictionaryEntry* nextEqual = nullptr;
+  if (slot->laterEqual) {
+    for (DictionaryEntry* item = following; item != nullptr && nextEqual == nullptr; item = AsEntry(item->next)) {
+      if (SameKey(*item, *found)) nextEqual = item;
+    }
   }
-  found->next = nullptr;
+  if (nextEqual != nullptr) {
+    slot->entry = nextEqual;
+    slot->group = 0;
+  } else {
+    index.Erase(*slot);
+  }
   return std::unique_ptr<DictionaryEntry>(found);
 }
 

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "dictionary/EntryIndex.h"
 #include "dictionary/GlossanString.h"
 #include "dictionary/HashTable.h"
 #include "dictionary/KeyHash.h"
@@ -50,18 +51,26 @@ class DictionaryTable {
   // GlossanDictionary.h. Throws OVErrException when converting a default text with `selector` fails.
   [[nodiscard]] quillon::GlossanString Lookup(const char* specification, const std::int32_t* selector);
 
-  // Chained table.
+  // Chained table. Find, Insert and Remove behave as walks of the chains would, in constant time: an
+  // index keeps, for every key, the first equal entry in chain order (EntryIndex.h).
   void InitTable() noexcept;    // all heads null
   void ClearTable() noexcept;   // deletes every item of every chain
-  // First entry whose key equals `key`, or null. Sets the search cursor. Allocates nothing.
+  // First entry of the key's bucket, in chain order, whose key equals `key`, or null. Sets the search
+  // cursor. Allocates nothing.
   DictionaryEntry* Find(const ByteRunKey& key) noexcept;
-  // Makes `entry` the head of its bucket, in front of any equal key.
-  void Insert(std::unique_ptr<DictionaryEntry> entry) noexcept;
+  // Makes `entry` the head of its bucket, in front of any equal key. Throws std::bad_alloc (the
+  // index grows), leaving the table as it was and deleting `entry`.
+  void Insert(std::unique_ptr<DictionaryEntry> entry);
   // Unlinks the first entry equal to `key` and hands it back; null (no chain changed) when absent.
+  // Sets the search cursor like Find.
   std::unique_ptr<DictionaryEntry> Remove(const ByteRunKey& key) noexcept;
 
   // Head of bucket `bucket` (below kBucketCount); every item in a chain is a DictionaryEntry.
   [[nodiscard]] const HashItem* BucketHead(std::uint32_t bucket) const noexcept { return buckets[bucket]; }
+  // The search cursor: the bucket of the last Find or Remove, and the item before the one it stopped
+  // at (the chain's last item when nothing was found; null when it stopped at the head).
+  [[nodiscard]] std::uint64_t LastBucket() const noexcept { return lastBucket; }
+  [[nodiscard]] const HashItem* Previous() const noexcept { return previous; }
   // 0, or 2 once a format 2 body has been read: lookups then use the block store.
   [[nodiscard]] std::uint8_t FormatMajor() const noexcept { return formatMajor; }
   [[nodiscard]] const FastArray& BlockStore() const noexcept { return *blockStore; }
@@ -69,12 +78,24 @@ class DictionaryTable {
  private:
   // Links `entry` into `bucket` after `runTail` (the group's last record so far; null before its
   // first), in front of what the bucket held before the group. The chain is whole after every call.
-  void LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail,
-                      std::unique_ptr<DictionaryEntry> entry) noexcept;
+  // Throws std::bad_alloc (the index grows), leaving the table as it was and deleting `entry`.
+  void LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail, std::unique_ptr<DictionaryEntry> entry);
+
+  // Puts `entry` into `bucket`'s chain right after `after` (at the head when null), keeping the
+  // `before` links.
+  void LinkAfter(std::uint32_t bucket, DictionaryEntry* after, DictionaryEntry* entry) noexcept;
+  // Takes `entry` out of `bucket`'s chain, keeping the `before` links; its `next` becomes null.
+  void Unlink(std::uint32_t bucket, DictionaryEntry* entry) noexcept;
+  // The item before `entry` in `bucket`'s chain; null for the head.
+  [[nodiscard]] DictionaryEntry* Before(std::uint32_t bucket, const DictionaryEntry* entry) const noexcept;
+  // Find's work: sets the search cursor, returns the index slot of the entry found (null when none).
+  EntryIndex::Slot* Search(const ByteRunKey& key) noexcept;
 
   std::array<HashItem*, kBucketCount> buckets{};
   std::uint64_t lastBucket = 0;   // search cursor: bucket of the last Find or Remove
   HashItem* previous = nullptr;   // search cursor: item before the one stopped at; null at the head
+  EntryIndex index;
+  std::uint32_t groupNumber = 0;  // of the binary group being linked; 0 before the first
   std::shared_ptr<FastArray> blockStore;
   std::uint8_t formatMajor = 0;
 };

@@ -82,7 +82,8 @@ void DictionaryTable::ParseLine(const char16_t* line) {
   // Build the new entry first, so that running out of memory leaves the old definition in place.
   auto entry = std::make_unique<DictionaryEntry>(key, valueUnits.data(),
                                                  static_cast<std::uint32_t>(valueUnits.size()));
-  Remove(key);  // the last definition of a key in the file wins
+  index.Reserve();  // so that Insert cannot fail once the old definition is gone
+  Remove(key);      // the last definition of a key in the file wins
   Insert(std::move(entry));
 }
 

@@ -29,19 +29,24 @@ std::uint32_t HashItem::WriteSwapped(std::ostream& out, bool binary, const std::
   return Write(out, binary, selector);
 }
 
-ByteRunKey::ByteRunKey(const void* keyBytes, std::uint32_t keyLength, bool owns) : length(keyLength) {
+ByteRunKey::ByteRunKey(const void* keyBytes, std::uint32_t keyLength, bool ownsBytes) : length(keyLength) {
   if (keyLength == 0) return;
   assert(keyBytes != nullptr);
-  if (owns) {
-    ownedBytes = std::make_unique<std::uint8_t[]>(keyLength);
-    std::memcpy(ownedBytes.get(), keyBytes, keyLength);
-    bytes = ownedBytes.get();
+  if (ownsBytes) {
+    auto* copy = new std::uint8_t[keyLength];
+    std::memcpy(copy, keyBytes, keyLength);
+    bytes = copy;
+    owns = true;
   } else {
     bytes = static_cast<const std::uint8_t*>(keyBytes);
   }
 }
 
 ByteRunKey::ByteRunKey(const ByteRunKey& other) : ByteRunKey(other.bytes, other.length, true) {}
+
+ByteRunKey::~ByteRunKey() {
+  if (owns) delete[] bytes;
+}
 
 std::uint32_t ByteRunKey::Write(std::ostream& out, bool binary, const std::int32_t* /*selector*/) const {
   if (length == 0) return 0;

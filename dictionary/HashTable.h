@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 
 #include "dictionary/GlossanString.h"
 
@@ -43,23 +42,25 @@ class ByteRunKey : public HashItem {
   ByteRunKey(const void* bytes, std::uint32_t length, bool owns);
   // Always an owned copy, whatever the other key's flag.
   ByteRunKey(const ByteRunKey& other);
+  ~ByteRunKey() override;
 
   // Binary: the key bytes, returning their number. Text: a double quote, each byte as one unit and
   // "=", returning 0. A key without bytes writes nothing.
   std::uint32_t Write(std::ostream& out, bool binary, const std::int32_t* selector) const override;
-  // HashKeyBytes over the key bytes.
-  [[nodiscard]] std::uint32_t Hash(std::uint32_t modulus) const override;
+  // HashKeyBytes over the key bytes. Final, like Equals: the chained table's index relies on keys
+  // being placed and compared by their bytes alone.
+  [[nodiscard]] std::uint32_t Hash(std::uint32_t modulus) const final;
   // Equal lengths and equal bytes; false for an item that is not a key.
-  [[nodiscard]] bool Equals(const HashItem& other) const override;
+  [[nodiscard]] bool Equals(const HashItem& other) const final;
 
   [[nodiscard]] const std::uint8_t* Bytes() const noexcept { return bytes; }
   [[nodiscard]] std::uint32_t Length() const noexcept { return length; }
-  [[nodiscard]] bool Owns() const noexcept { return ownedBytes != nullptr; }
+  [[nodiscard]] bool Owns() const noexcept { return owns; }
 
  private:
-  const std::uint8_t* bytes = nullptr;  // null when length is 0
+  const std::uint8_t* bytes = nullptr;  // null when length is 0; allocated with new[] when owned
   std::uint32_t length = 0;
-  std::unique_ptr<std::uint8_t[]> ownedBytes;
+  bool owns = false;
 };
 
 // One key (always owned) with its value.
@@ -86,7 +87,12 @@ class DictionaryEntry : public ByteRunKey {
   std::uint32_t WriteValue(std::ostream& out, bool binary, const std::int32_t* selector) const;
 
  private:
+  friend class DictionaryTable;
+
   GlossanStringImpl value;
+  // Kept by the table that links the entry: the item before it in its chain, and for a chain's head
+  // the chain's last item, so that unlinking and the search cursor need no walk.
+  DictionaryEntry* before = nullptr;
 };
 
 }  // namespace quillon_private

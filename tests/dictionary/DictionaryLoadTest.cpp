@@ -2,6 +2,8 @@
 // value encodings, group linking, and files that are cut short or lie about their sizes.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -173,6 +175,32 @@ TEST_P(BinaryFormatTest, CutInsideGroupKeepsOlderEntriesOfItsBucket) {
   });
   const auto table = LoadTable(file.substr(0, file.size() - 1));
   ExpectEntries(*table, {{"abcdefghij", u"old"}, {"aXcdefghij", u"x"}});
+}
+
+// Random groups over keys that share buckets, with keys repeated inside a group and across groups,
+// buckets named by several groups, empty groups and records filed under another key's bucket: every
+// key is found, and the search cursor left, exactly as a walk of the chains the groups built gives.
+TEST_P(BinaryFormatTest, FindAgreesWithAWalkOfTheLinkedGroups) {
+  // 808: "abcdefghij", "aXcdefghij", "abcdefghiZ"; 97: "a", "!>", "@[".
+  const std::vector<std::string> keys = {"abcdefghij", "aXcdefghij", "abcdefghiZ", "a", "!>", "@[", "hello", ""};
+  const std::uint16_t buckets[] = {808, 97, BucketOf("hello"), 0};
+  std::mt19937 random(7);
+  for (int file = 0; file < 20; ++file) {
+    SCOPED_TRACE(file);
+    std::vector<BinaryGroup> groups(random() % 12);
+    std::size_t records = 0;
+    for (BinaryGroup& group : groups) {
+      group.bucket = buckets[random() % std::size(buckets)];
+      group.records.resize(random() % 5);
+      for (BinaryRecord& record : group.records) {
+        record.key = keys[random() % keys.size()];
+        record.value = Utf16LE(u"v" + std::u16string(1, static_cast<char16_t>(u'0' + records++ % 10)));
+      }
+    }
+    const auto table = LoadTable(File(groups));
+    EXPECT_EQ(EntryCount(*table), records);
+    for (const std::string& key : keys) ExpectFindAsAWalk(*table, key);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BinaryFormatTest,

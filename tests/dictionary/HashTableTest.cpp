@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/HashTable.h"
 #include "dictionary/KeyHash.h"
+#include "tests/dictionary/LoadedTable.h"
 
 namespace quillon_private {
 namespace {
@@ -372,6 +374,42 @@ TEST_F(ChainedTableTest, ClearTableDeletesEveryItemThroughItsDestructor) {
   EXPECT_EQ(deleted, (std::vector<std::string>{"", "@[", "!>", "a", "abc"}));
   for (std::uint32_t bucket : {0u, kSharedBucket, 463u}) EXPECT_EQ(table.BucketHead(bucket), nullptr);
   EXPECT_EQ(table.Find(Key("a")), nullptr);
+}
+
+// Inserts, removals and lookups in random order, over keys that share buckets and keys defined more
+// than once: each key is found, and the search cursor left, exactly as a walk of its chain gives. Few keys keep the index small, so its probe runs wrap around its end; many make it grow.
+TEST_F(ChainedTableTest, EveryStepAgreesWithAWalkOfTheChains) {
+  for (const int keyCount : {6, 200}) {
+    SCOPED_TRACE(keyCount);
+    table.ClearTable();
+    std::vector<std::string> keys = {"a", "!>", "@[", "abc", "", "abcdefghij", "aXcdefghij"};
+    std::mt19937 random(static_cast<unsigned>(keyCount));
+    while (keys.size() < static_cast<std::size_t>(keyCount) + 7) {
+      keys.push_back("k" + std::to_string(random() % 100000));
+    }
+    for (int step = 0; step < 3000; ++step) {
+      const std::string& key = keys[random() % keys.size()];
+      switch (random() % 3) {
+        case 0:
+          table.Insert(Entry(key, u"v"));
+          break;
+        case 1: {
+          const quillon_test::ChainWalk walk = quillon_test::WalkChain(table, key);
+          const std::unique_ptr<DictionaryEntry> removed = table.Remove(Key(key));
+          ASSERT_EQ(removed.get(), walk.found) << key;
+          EXPECT_EQ(table.Previous(), walk.previous) << key;
+          break;
+        }
+        default:
+          break;
+      }
+      quillon_test::ExpectFindAsAWalk(table, key);
+      if (step % 8 == 0) {
+        for (const std::string& probe : keys) quillon_test::ExpectFindAsAWalk(table, probe);
+      }
+      if (testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 TEST(ChainedTable, ValuesOutliveTheTable) {
