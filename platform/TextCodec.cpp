@@ -364,9 +364,10 @@ std::uint64_t NotAsciiBits(const Unit* units) noexcept {
   return word & kNotAsciiBits<Unit>;
 }
 
-// How many units of the word lead before the first that is not ASCII (`bits` not 0).
+// The index in its word of the unit that holds the lowest set bit of `bits` (not 0): with the bits
+// of NotAsciiBits, how many ASCII units lead the word.
 template <typename Unit>
-std::size_t LeadingAscii(std::uint64_t bits) noexcept {
+std::size_t UnitOfLowestBit(std::uint64_t bits) noexcept {
   return static_cast<std::size_t>(std::countr_zero(bits)) / (8 * sizeof(Unit));
 }
 
@@ -379,7 +380,7 @@ std::size_t Wtf8Length(std::u16string_view units) noexcept {
   while (in != end) {
     if (end - in >= kUnitsPerWord<char16_t>) {
       const std::uint64_t bits = NotAsciiBits(in);
-      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : LeadingAscii<char16_t>(bits);
+      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : UnitOfLowestBit<char16_t>(bits);
       size += ascii;
       in += ascii;
       if (bits == 0) continue;
@@ -407,7 +408,7 @@ std::size_t EncodeWtf8(std::u16string_view units, char* const start) noexcept {
   while (in != end) {
     if (end - in >= kUnitsPerWord<char16_t>) {
       const std::uint64_t bits = NotAsciiBits(in);
-      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : LeadingAscii<char16_t>(bits);
+      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : UnitOfLowestBit<char16_t>(bits);
       for (std::size_t k = 0; k < ascii; ++k) out[k] = static_cast<char>(in[k]);
       in += ascii;
       out += ascii;
@@ -454,7 +455,7 @@ std::u16string Wtf8ToUtf16(std::string_view bytes) {
   while (in != end) {
     if (end - in >= kUnitsPerWord<unsigned char>) {
       const std::uint64_t bits = NotAsciiBits(in);
-      const std::size_t ascii = bits == 0 ? kUnitsPerWord<unsigned char> : LeadingAscii<unsigned char>(bits);
+      const std::size_t ascii = bits == 0 ? kUnitsPerWord<unsigned char> : UnitOfLowestBit<unsigned char>(bits);
       for (std::size_t k = 0; k < ascii; ++k) out[k] = in[k];
       in += ascii;
       out += ascii;
@@ -482,13 +483,33 @@ std::u16string Wtf8ToUtf16(std::string_view bytes) {
   return text;
 }
 
+std::size_t FirstNul(std::u16string_view units) noexcept {
+  constexpr std::uint64_t kLowBits = 0x0001'0001'0001'0001u;
+  constexpr std::uint64_t kHighBits = 0x8000'8000'8000'8000u;
+  const char16_t* const begin = units.data();
+  const char16_t* const end = begin + units.size();
+  const char16_t* in = begin;
+  // A word with a 0 unit has a borrow that sets that unit's top bit (and maybe those above it, but
+  // never one below), so the lowest bit found marks the first NUL.
+  for (; end - in >= kUnitsPerWord<char16_t>; in += kUnitsPerWord<char16_t>) {
+    std::uint64_t word;
+    std::memcpy(&word, in, sizeof word);
+    const std::uint64_t zeros = (word - kLowBits) & ~word & kHighBits;
+    if (zeros != 0) return static_cast<std::size_t>(in - begin) + UnitOfLowestBit<char16_t>(zeros);
+  }
+  for (; in != end; ++in) {
+    if (*in == u'\0') break;
+  }
+  return static_cast<std::size_t>(in - begin);
+}
+
 bool IsWellFormedUtf8(std::string_view bytes) noexcept {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = in + bytes.size();
   while (in != end) {
     if (end - in >= kUnitsPerWord<unsigned char>) {
       const std::uint64_t bits = NotAsciiBits(in);
-      in += bits == 0 ? kUnitsPerWord<unsigned char> : LeadingAscii<unsigned char>(bits);
+      in += bits == 0 ? kUnitsPerWord<unsigned char> : UnitOfLowestBit<unsigned char>(bits);
       if (bits == 0) continue;
     }
     const Utf8Step step = DecodeUtf8Step(in, static_cast<std::size_t>(end - in), Utf8Flavor::kUnicode);

@@ -67,6 +67,10 @@ int WideCharToMultiByte(std::uint32_t codePage, Utf8Mode mode, const char16_t* s
 // The same into `bytes`, replacing what it held; its storage is reused when large enough.
 void Utf16ToWtf8(std::u16string_view units, std::string& bytes);
 
+// The index of the first NUL unit of `units`, or its size when it holds none. Searched a 64-bit word
+// at a time: documents and replies are searched whole.
+[[nodiscard]] std::size_t FirstNul(std::u16string_view units) noexcept;
+
 // True when `bytes` is UTF-8 as the strict mode accepts it: no ill-formed subsequence, no encoded
 // surrogate. Such text is its own WTF-8 and comes through every crossing above unchanged.
 [[nodiscard]] bool IsWellFormedUtf8(std::string_view bytes) noexcept;

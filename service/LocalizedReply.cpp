@@ -28,7 +28,7 @@ bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0
 std::u16string_view ReplyValue(const quillon::GlossanStringHandle& handle, ValueBuffer& buffer) {
   buffer.fill(u'\0');
   handle.CopyTo(buffer.data(), static_cast<std::uint32_t>(buffer.size()), false);
-  std::u16string_view value(buffer.data());
+  std::u16string_view value(buffer.data(), platform::FirstNul({buffer.data(), buffer.size()}));
   if (value.size() > kMaxValueUnits) {
     const bool splitsPair = IsHighSurrogate(value[kMaxValueUnits - 1]) && IsLowSurrogate(value[kMaxValueUnits]);
     value = value.substr(0, splitsPair ? kMaxValueUnits - 1 : kMaxValueUnits);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/TextCodec.h"
 #include "service/RequestHandlers.h"
 
 namespace lingora {
@@ -35,7 +36,7 @@ void RegisterMethod(const std::u16string& name, MethodHandler handler) {
 }
 
 char16_t* CopyReplyToHeap(const std::u16string& reply) noexcept {
-  const std::size_t units = std::char_traits<char16_t>::length(reply.c_str());
+  const std::size_t units = platform::FirstNul(reply);
   // The byte count is carried as a signed 32-bit number; a larger reply counts as unallocatable.
   constexpr std::size_t kMaxBytes = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
   if (units >= kMaxBytes / sizeof(char16_t)) return nullptr;

@@ -83,11 +83,11 @@ bool XmlDocumentHelper::PrintNode(pugi::xml_node node, std::string& xmlText) {
 }
 
 std::string XmlDocumentHelper::ToXmlString(std::u16string_view text) {
-  return platform::Utf16ToWtf8(text.substr(0, text.find(u'\0')));
+  return platform::Utf16ToWtf8(text.substr(0, platform::FirstNul(text)));
 }
 
 void XmlDocumentHelper::ToXmlString(std::u16string_view text, std::string& xmlText) {
-  platform::Utf16ToWtf8(text.substr(0, text.find(u'\0')), xmlText);
+  platform::Utf16ToWtf8(text.substr(0, platform::FirstNul(text)), xmlText);
 }
 
 std::u16string XmlDocumentHelper::FromXmlString(const char* text) {

@@ -278,6 +278,22 @@ TEST(Wtf8, IntoAStringReplacesWhatItHeld) {
   EXPECT_EQ(bytes, "");
 }
 
+// Searched by words: the first NUL wherever it falls, never a unit whose bytes only look like one
+// (0x0100 has a 0 byte) or the borrow a 0 unit leaves in the unit above it.
+TEST(FirstNul, FindsTheFirstNulAtEveryOffset) {
+  EXPECT_EQ(FirstNul(u""), 0u);
+  EXPECT_EQ(FirstNul(u"\u0100\u8000\uFFFFabc\u0001\u0100x"), 9u);  // none
+  for (std::size_t at = 0; at < 20; ++at) {
+    SCOPED_TRACE(at);
+    std::u16string units(20, u'\u0100');
+    units[at] = u'\0';
+    if (at + 1 < units.size()) units[at + 1] = u'\x0001';  // takes the borrow of the 0 below it
+    EXPECT_EQ(FirstNul(units), at);
+    units[at] = u'\x0002';
+    EXPECT_EQ(FirstNul(units), units.size());
+  }
+}
+
 TEST(Utf8Check, AcceptsOnlyWhatTheStrictModeAccepts) {
   const struct {
     std::string_view bytes;
