@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lingora::platform {
 namespace {
 
@@ -345,31 +349,70 @@ std::string Utf16ToAnsi1252(std::u16string_view units) {
 namespace {
 
 // The WTF-8 crossing carries whole XML documents, so it writes straight into a buffer sized once and
-// moves ASCII, most of a document, a 64-bit word at a time: a word that is all ASCII is copied
-// whole, and in any other the leading ASCII units are copied and the first other character is
-// decoded on its own. The loops keep their positions in local pointers: written through a char*, a
-// position kept anywhere else would be reloaded after every byte.
-static_assert(std::endian::native == std::endian::little, "the first unit of a word is its low end");
+// moves ASCII, most of a document, 16 bytes at a time: a chunk that is all ASCII is copied whole,
+// and in any other the leading ASCII units are kept and the first other character is decoded on
+// its own. The loops keep their positions in local pointers: written through a char*, a position
+// kept anywhere else would be reloaded after every byte.
+constexpr std::size_t kChunkBytes = 16;
+template <typename Unit>
+constexpr std::ptrdiff_t kUnitsPerChunk = kChunkBytes / sizeof(Unit);
 
+// Masks over the bytes of a chunk: a unit that passes sets the bits of all its bytes.
 template <typename Unit>
-constexpr std::uint64_t kNotAsciiBits = sizeof(Unit) == 1 ? 0x8080'8080'8080'8080u : 0xFF80'FF80'FF80'FF80u;
-template <typename Unit>
-constexpr std::ptrdiff_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(Unit);
-
-// The bits of the word at `units` that mark units of 0x80 and above; 0 for an all-ASCII word.
-template <typename Unit>
-std::uint64_t NotAsciiBits(const Unit* units) noexcept {
-  std::uint64_t word;
-  std::memcpy(&word, units, sizeof word);
-  return word & kNotAsciiBits<Unit>;
+std::size_t UnitOfLowestBit(std::uint32_t mask) noexcept {
+  return static_cast<std::size_t>(std::countr_zero(mask)) / sizeof(Unit);
 }
 
-// The index in its word of the unit that holds the lowest set bit of `bits` (not 0): with the bits
-// of NotAsciiBits, how many ASCII units lead the word.
-template <typename Unit>
-std::size_t UnitOfLowestBit(std::uint64_t bits) noexcept {
-  return static_cast<std::size_t>(std::countr_zero(bits)) / (8 * sizeof(Unit));
+#if defined(__SSE2__)
+inline __m128i LoadChunk(const void* units) noexcept {
+  return _mm_loadu_si128(static_cast<const __m128i*>(units));
 }
+
+// The units of the chunk at `units` that are 0x80 or above.
+inline std::uint32_t NotAsciiMask(const unsigned char* units) noexcept {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(LoadChunk(units)));
+}
+inline std::uint32_t NotAsciiMask(const char16_t* units) noexcept {
+  const __m128i high = _mm_and_si128(LoadChunk(units), _mm_set1_epi16(static_cast<short>(0xFF80)));
+  return ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()))) & 0xFFFFu;
+}
+// The units of the chunk at `units` that are 0.
+inline std::uint32_t NulMask(const char16_t* units) noexcept {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(LoadChunk(units), _mm_setzero_si128())));
+}
+
+// Copies the whole chunk; only its leading ASCII units are kept, the rest is written over next.
+inline void CopyChunk(const unsigned char* in, char16_t* out) noexcept {
+  const __m128i bytes = LoadChunk(in);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+}
+inline void CopyChunk(const char16_t* in, char* out) noexcept {
+  const __m128i units = LoadChunk(in);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+}
+#else
+template <typename Unit, typename Test>
+std::uint32_t ChunkMask(const Unit* units, Test test) noexcept {
+  constexpr std::uint32_t kUnitBits = (1u << sizeof(Unit)) - 1;
+  std::uint32_t mask = 0;
+  for (std::ptrdiff_t k = 0; k < kUnitsPerChunk<Unit>; ++k) {
+    if (test(units[k])) mask |= kUnitBits << (k * sizeof(Unit));
+  }
+  return mask;
+}
+template <typename Unit>
+std::uint32_t NotAsciiMask(const Unit* units) noexcept {
+  return ChunkMask(units, [](Unit unit) { return unit >= 0x80; });
+}
+inline std::uint32_t NulMask(const char16_t* units) noexcept {
+  return ChunkMask(units, [](char16_t unit) { return unit == 0; });
+}
+template <typename From, typename To>
+void CopyChunk(const From* in, To* out) noexcept {
+  for (std::ptrdiff_t k = 0; k < kUnitsPerChunk<From>; ++k) out[k] = static_cast<To>(in[k]);
+}
+#endif
 
 constexpr bool IsContinuation(unsigned byte) noexcept { return (byte & 0xC0u) == 0x80u; }
 
@@ -378,12 +421,12 @@ std::size_t Wtf8Length(std::u16string_view units) noexcept {
   const char16_t* const end = in + units.size();
   std::size_t size = 0;
   while (in != end) {
-    if (end - in >= kUnitsPerWord<char16_t>) {
-      const std::uint64_t bits = NotAsciiBits(in);
-      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : UnitOfLowestBit<char16_t>(bits);
+    if (end - in >= kUnitsPerChunk<char16_t>) {
+      const std::uint32_t mask = NotAsciiMask(in);
+      const std::size_t ascii = mask == 0 ? kUnitsPerChunk<char16_t> : UnitOfLowestBit<char16_t>(mask);
       size += ascii;
       in += ascii;
-      if (bits == 0) continue;
+      if (mask == 0) continue;
     }
     const char16_t unit = *in++;
     if (unit < 0x80) {
@@ -406,13 +449,14 @@ std::size_t EncodeWtf8(std::u16string_view units, char* const start) noexcept {
   const char16_t* const end = in + units.size();
   char* out = start;
   while (in != end) {
-    if (end - in >= kUnitsPerWord<char16_t>) {
-      const std::uint64_t bits = NotAsciiBits(in);
-      const std::size_t ascii = bits == 0 ? kUnitsPerWord<char16_t> : UnitOfLowestBit<char16_t>(bits);
-      for (std::size_t k = 0; k < ascii; ++k) out[k] = static_cast<char>(in[k]);
+    if (end - in >= kUnitsPerChunk<char16_t>) {
+      // The output has room for the whole chunk: every unit still to come gives at least one byte.
+      const std::uint32_t mask = NotAsciiMask(in);
+      const std::size_t ascii = mask == 0 ? kUnitsPerChunk<char16_t> : UnitOfLowestBit<char16_t>(mask);
+      CopyChunk(in, out);
       in += ascii;
       out += ascii;
-      if (bits == 0) continue;
+      if (mask == 0) continue;
     }
     const char32_t unit = *in;
     if (unit < 0x80) {
@@ -453,13 +497,14 @@ std::u16string Wtf8ToUtf16(std::string_view bytes) {
   const unsigned char* const end = in + bytes.size();
   char16_t* out = text.data();
   while (in != end) {
-    if (end - in >= kUnitsPerWord<unsigned char>) {
-      const std::uint64_t bits = NotAsciiBits(in);
-      const std::size_t ascii = bits == 0 ? kUnitsPerWord<unsigned char> : UnitOfLowestBit<unsigned char>(bits);
-      for (std::size_t k = 0; k < ascii; ++k) out[k] = in[k];
+    if (end - in >= kUnitsPerChunk<unsigned char>) {
+      // The output has room for the whole chunk: it has a unit for every byte still to come.
+      const std::uint32_t mask = NotAsciiMask(in);
+      const std::size_t ascii = mask == 0 ? kUnitsPerChunk<unsigned char> : UnitOfLowestBit<unsigned char>(mask);
+      CopyChunk(in, out);
       in += ascii;
       out += ascii;
-      if (bits == 0) continue;
+      if (mask == 0) continue;
     }
     const unsigned lead = *in;
     const std::ptrdiff_t available = end - in;
@@ -484,18 +529,12 @@ std::u16string Wtf8ToUtf16(std::string_view bytes) {
 }
 
 std::size_t FirstNul(std::u16string_view units) noexcept {
-  constexpr std::uint64_t kLowBits = 0x0001'0001'0001'0001u;
-  constexpr std::uint64_t kHighBits = 0x8000'8000'8000'8000u;
   const char16_t* const begin = units.data();
   const char16_t* const end = begin + units.size();
   const char16_t* in = begin;
-  // A word with a 0 unit has a borrow that sets that unit's top bit (and maybe those above it, but
-  // never one below), so the lowest bit found marks the first NUL.
-  for (; end - in >= kUnitsPerWord<char16_t>; in += kUnitsPerWord<char16_t>) {
-    std::uint64_t word;
-    std::memcpy(&word, in, sizeof word);
-    const std::uint64_t zeros = (word - kLowBits) & ~word & kHighBits;
-    if (zeros != 0) return static_cast<std::size_t>(in - begin) + UnitOfLowestBit<char16_t>(zeros);
+  for (; end - in >= kUnitsPerChunk<char16_t>; in += kUnitsPerChunk<char16_t>) {
+    const std::uint32_t mask = NulMask(in);
+    if (mask != 0) return static_cast<std::size_t>(in - begin) + UnitOfLowestBit<char16_t>(mask);
   }
   for (; in != end; ++in) {
     if (*in == u'\0') break;
@@ -507,10 +546,10 @@ bool IsWellFormedUtf8(std::string_view bytes) noexcept {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = in + bytes.size();
   while (in != end) {
-    if (end - in >= kUnitsPerWord<unsigned char>) {
-      const std::uint64_t bits = NotAsciiBits(in);
-      in += bits == 0 ? kUnitsPerWord<unsigned char> : UnitOfLowestBit<unsigned char>(bits);
-      if (bits == 0) continue;
+    if (end - in >= kUnitsPerChunk<unsigned char>) {
+      const std::uint32_t mask = NotAsciiMask(in);
+      in += mask == 0 ? kUnitsPerChunk<unsigned char> : UnitOfLowestBit<unsigned char>(mask);
+      if (mask == 0) continue;
     }
     const Utf8Step step = DecodeUtf8Step(in, static_cast<std::size_t>(end - in), Utf8Flavor::kUnicode);
     if (!step.valid) return false;
