@@ -46,7 +46,10 @@ DictionaryTable::~DictionaryTable() {
   ClearTable();
 }
 
-void DictionaryTable::InitTable() noexcept { buckets.fill(nullptr); }
+void DictionaryTable::InitTable() noexcept {
+  buckets.fill(nullptr);
+  tails.fill(nullptr);
+}
 
 void DictionaryTable::ClearTable() noexcept {
   for (HashItem*& head : buckets) {
@@ -58,6 +61,7 @@ void DictionaryTable::ClearTable() noexcept {
     }
     head = nullptr;
   }
+  tails.fill(nullptr);
   previous = nullptr;
   index.Clear();
 }
@@ -66,38 +70,30 @@ void DictionaryTable::LinkAfter(std::uint32_t bucket, DictionaryEntry* after, Di
   HashItem*& link = after == nullptr ? buckets[bucket] : after->next;
   DictionaryEntry* following = AsEntry(link);
   entry->next = following;
-  if (after == nullptr) {
-    // The new head carries the chain's last item: itself when alone, else the old head's.
-    entry->before = following == nullptr ? entry : following->before;
+  entry->before = after;
+  if (following != nullptr) {
+    following->before = entry;
   } else {
-    entry->before = after;
-    if (following == nullptr) AsEntry(buckets[bucket])->before = entry;  // the new last item
+    tails[bucket] = entry;
   }
-  if (following != nullptr) following->before = entry;
   link = entry;
 }
 
 void DictionaryTable::Unlink(std::uint32_t bucket, DictionaryEntry* entry) noexcept {
-  DictionaryEntry* head = AsEntry(buckets[bucket]);
+  DictionaryEntry* prior = entry->before;
   DictionaryEntry* following = AsEntry(entry->next);
-  if (entry == head) {
+  if (prior == nullptr) {
     buckets[bucket] = following;
-    if (following != nullptr) following->before = entry->before;
   } else {
-    DictionaryEntry* prior = entry->before;
     prior->next = following;
-    if (following != nullptr) {
-      following->before = prior;
-    } else {
-      head->before = prior;  // the new last item
-    }
+  }
+  if (following != nullptr) {
+    following->before = prior;
+  } else {
+    tails[bucket] = prior;
   }
   entry->next = nullptr;
   entry->before = nullptr;
-}
-
-DictionaryEntry* DictionaryTable::Before(std::uint32_t bucket, const DictionaryEntry* entry) const noexcept {
-  return entry == buckets[bucket] ? nullptr : entry->before;
 }
 
 EntryIndex::Slot* DictionaryTable::Search(const ByteRunKey& key) noexcept {
@@ -105,11 +101,7 @@ EntryIndex::Slot* DictionaryTable::Search(const ByteRunKey& key) noexcept {
   lastBucket = bucket;
   EntryIndex::Slot* slot = index.Find(WholeKeyHash(key.Bytes(), key.Length()), key.Bytes(), key.Length());
   // Where a walk of the chain would have left the cursor: before the entry found, or at the last item.
-  if (slot != nullptr) {
-    previous = Before(bucket, slot->entry);
-  } else {
-    previous = buckets[bucket] == nullptr ? nullptr : AsEntry(buckets[bucket])->before;
-  }
+  previous = slot != nullptr ? slot->entry->before : tails[bucket];
   return slot;
 }
 

@@ -82,16 +82,18 @@ class DictionaryTable {
   void LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail, std::unique_ptr<DictionaryEntry> entry);
 
   // Puts `entry` into `bucket`'s chain right after `after` (at the head when null), keeping the
-  // `before` links.
+  // `before` links and the tails.
   void LinkAfter(std::uint32_t bucket, DictionaryEntry* after, DictionaryEntry* entry) noexcept;
-  // Takes `entry` out of `bucket`'s chain, keeping the `before` links; its `next` becomes null.
+  // Takes `entry` out of `bucket`'s chain, keeping the `before` links and the tails; its `next`
+  // becomes null.
   void Unlink(std::uint32_t bucket, DictionaryEntry* entry) noexcept;
-  // The item before `entry` in `bucket`'s chain; null for the head.
-  [[nodiscard]] DictionaryEntry* Before(std::uint32_t bucket, const DictionaryEntry* entry) const noexcept;
   // Find's work: sets the search cursor, returns the index slot of the entry found (null when none).
   EntryIndex::Slot* Search(const ByteRunKey& key) noexcept;
 
   std::array<HashItem*, kBucketCount> buckets{};
+  // Last item of each chain, where a search that finds nothing leaves the cursor. Kept apart from
+  // the entries so that neither a miss nor an insertion at the head has to read a chain's items.
+  std::array<DictionaryEntry*, kBucketCount> tails{};
   std::uint64_t lastBucket = 0;   // search cursor: bucket of the last Find or Remove
   HashItem* previous = nullptr;   // search cursor: item before the one stopped at; null at the head
   EntryIndex index;

@@ -13,6 +13,7 @@
 
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/HashTable.h"
+#include "dictionary/KeyHash.h"
 #include "dictionary/TextCodecLayer.h"
 #include "dictionary/TextLineCodec.h"
 
@@ -78,6 +79,7 @@ void DictionaryTable::ParseLine(const char16_t* line) {
   KeyBytes keyBytes;
   const std::string_view utf8 = keyBytes.Encode(keyUnits);
   const ByteRunKey key(utf8.data(), static_cast<std::uint32_t>(utf8.size()), false);
+  index.Prefetch(WholeKeyHash(key.Bytes(), key.Length()));  // searched once the value is made
 
   // Build the new entry first, so that running out of memory leaves the old definition in place.
   auto entry = std::make_unique<DictionaryEntry>(key, valueUnits.data(),

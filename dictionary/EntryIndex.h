@@ -36,6 +36,16 @@ class EntryIndex {
   // The slot of the key of `length` bytes at `bytes` with `hash`, or null when none.
   [[nodiscard]] Slot* Find(std::uint32_t hash, const std::uint8_t* bytes, std::uint32_t length) const noexcept;
 
+  // Starts loading the slot where the search for `hash` begins, for a caller with other work to do
+  // before the search: in a large index that slot is rarely in the cache.
+  void Prefetch(std::uint32_t hash) const noexcept {
+#if defined(__GNUC__)
+    if (capacity != 0) __builtin_prefetch(&slots[Home(hash)]);
+#else
+    (void)hash;
+#endif
+  }
+
   // Makes room for one more key, so that the next Add cannot fail. Throws std::bad_alloc, changing
   // nothing.
   void Reserve();

@@ -90,8 +90,8 @@ class DictionaryEntry : public ByteRunKey {
   friend class DictionaryTable;
 
   GlossanStringImpl value;
-  // Kept by the table that links the entry: the item before it in its chain, and for a chain's head
-  // the chain's last item, so that unlinking and the search cursor need no walk.
+  // Kept by the table that links the entry: the item before it in its chain (null for the head), so
+  // that unlinking and the search cursor need no walk.
   DictionaryEntry* before = nullptr;
 };
 
