@@ -131,6 +131,7 @@ const char16_t* UTF8Reader::ReadLine() {
     if (firstLine && !currentLine.empty() && currentLine.front() == kByteOrderMark) {
       currentLine.erase(0, 1);
     }
+    length = currentLine.size();
     return currentLine.c_str();
   }
 }

@@ -58,6 +58,9 @@ class DictionaryReader {
   // by half (256, 384, 576, 864, 1296, ...) when it is full. The buffer never shrinks.
   void Append(char16_t unit);
 
+  // Units of the line that the last ReadLine returned, without its terminator.
+  [[nodiscard]] std::uint64_t LineLength() const noexcept { return length; }
+
   // Size in units of the UTF-16 line buffer: one buffer serves every line of the file.
   [[nodiscard]] std::uint64_t Capacity() const noexcept { return capacity; }
 
@@ -70,7 +73,7 @@ class DictionaryReader {
   std::istream* input;
   std::unique_ptr<char16_t[]> lineBuffer;
   std::uint64_t capacity = kInitialCapacity;
-  std::uint64_t length = 0;
+  std::uint64_t length = 0;  // also kept by the UTF-8 reader, for LineLength
   // True until the first unit of the file has been seen, so that a leading mark can be dropped.
   bool atFileStart = true;
 

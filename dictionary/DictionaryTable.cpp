@@ -163,7 +163,7 @@ void DictionaryTable::Load(std::istream* input) {
   while (const char16_t* line = reader->ReadLine()) {
     if (line[0] == u'\0') continue;
     if (line[0] == u'\uFEFF' && line[1] == u'\0') continue;  // a mark on a line of its own
-    ParseLine(line);
+    ParseLine(std::u16string_view(line, reader->LineLength()));
   }
 }
 

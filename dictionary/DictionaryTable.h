@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string_view>
 
 #include "dictionary/EntryIndex.h"
 #include "dictionary/GlossanString.h"
@@ -46,6 +47,8 @@ class DictionaryTable {
 
   // Stores the entry of one text line (NUL-terminated), replacing an equal key.
   void ParseLine(const char16_t* line);
+  // The same for a line whose length is known (it holds no 0 unit).
+  void ParseLine(std::u16string_view line);
 
   // Value for a key specification ("$$$" prefix optional, key, optional "=" default text); see
   // GlossanDictionary.h. Throws OVErrException when converting a default text with `selector` fails.

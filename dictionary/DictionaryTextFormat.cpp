@@ -16,6 +16,7 @@
 #include "dictionary/KeyHash.h"
 #include "dictionary/TextCodecLayer.h"
 #include "dictionary/TextLineCodec.h"
+#include "dictionary/UnitSearch.h"
 
 namespace quillon_private {
 
@@ -27,10 +28,10 @@ constexpr char16_t kBackslash = u'\\';
 // Index of the first double quote at or after `from` whose unit before it (within the scan) is not a
 // backslash, or npos. A backslash does not escape another one: \\" is still a quoted quote.
 std::size_t FindUnescapedQuote(std::u16string_view line, std::size_t from) {
-  bool afterBackslash = false;
   for (std::size_t i = from; i < line.size(); ++i) {
-    if (line[i] == kQuote && !afterBackslash) return i;
-    afterBackslash = line[i] == kBackslash;
+    i += FindUnit(line.data() + i, line.size() - i, kQuote);
+    if (i == line.size()) break;
+    if (i == from || line[i - 1] != kBackslash) return i;
   }
   return std::u16string_view::npos;
 }
@@ -64,16 +65,17 @@ class KeyBytes {
 
 }  // namespace
 
-void DictionaryTable::ParseLine(const char16_t* line) {
-  std::u16string_view text = EntryText(std::u16string_view(line, UnitLength(line)));
+void DictionaryTable::ParseLine(const char16_t* line) { ParseLine(std::u16string_view(line, UnitLength(line))); }
+
+void DictionaryTable::ParseLine(std::u16string_view line) {
+  std::u16string_view text = EntryText(line);
   if (!text.empty() && text.front() == u'$') {
     if (!text.starts_with(u"$$$")) return;  // a broken prefix drops the line
     text.remove_prefix(3);
   }
-  const std::size_t equals = text.find(u'=');
+  const std::size_t equals = FindUnit(text.data(), text.size(), u'=');
   const std::u16string_view keyUnits = text.substr(0, equals);
-  const std::u16string_view valueUnits =
-      equals == std::u16string_view::npos ? std::u16string_view() : text.substr(equals + 1);
+  const std::u16string_view valueUnits = equals == text.size() ? std::u16string_view() : text.substr(equals + 1);
 
   // Lookups compare keys with UTF-8 specifications, so the key is stored as the UTF-8 of its units.
   KeyBytes keyBytes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -44,6 +45,14 @@ bool DecodeUtf8Strict(std::string_view bytes, std::u16string& units) {
   const char* const text = bytes.data();
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Eight bytes at a time while they are all ASCII.
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + i, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      for (int k = 0; k < 8; ++k) out[k] = static_cast<char16_t>(text[i + k]);
+      out += 8;
+    }
     const std::size_t asciiEnd = RunEnd(text, i, bytes.size(), true, IsAsciiByte);
     for (; i < asciiEnd; ++i) *out++ = static_cast<char16_t>(text[i]);
     if (i == bytes.size()) break;

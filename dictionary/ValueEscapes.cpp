@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/UnitSearch.h"
+
 namespace quillon_private {
 
 namespace {
@@ -254,15 +256,12 @@ GlossanStringImpl MakeValue(std::u16string_view units) {
   return GlossanStringImpl(units.data(), static_cast<std::uint32_t>(units.size()));
 }
 
-constexpr bool HoldsUnit(std::u16string_view value, char16_t unit) noexcept {
-  return value.find(unit) != std::u16string_view::npos;
+bool HoldsUnit(std::u16string_view value, char16_t unit) noexcept {
+  return FindUnit(value.data(), value.size(), unit) != value.size();
 }
 
-constexpr bool HoldsIntroducer(std::u16string_view value) noexcept {
-  for (const char16_t unit : value) {
-    if (unit == kBackslash || unit == kCaret) return true;
-  }
-  return false;
+bool HoldsIntroducer(std::u16string_view value) noexcept {
+  return FindEitherUnit(value.data(), value.size(), kBackslash, kCaret) != value.size();
 }
 
 // Most values hold no introducer and no number sign; a pass over such text would copy it unchanged,
