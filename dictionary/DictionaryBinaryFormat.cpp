@@ -102,7 +102,7 @@ std::unique_ptr<DictionaryEntry> BinaryEntry(const std::uint8_t* key, std::uint3
                                              const std::uint8_t* value, std::uint32_t valueLength,
                                              std::uint8_t valueEncoding) {
   const ByteRunKey borrowed(key, keyLength, false);
-  return std::make_unique<DictionaryEntry>(borrowed, BinaryValue(value, valueLength, valueEncoding));
+  return DictionaryEntry::Make(borrowed, BinaryValue(value, valueLength, valueEncoding));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ ByteRunKey::ByteRunKey(const void* keyBytes, std::uint32_t keyLength, bool ownsB
     std::memcpy(copy, keyBytes, keyLength);
     bytes = copy;
     owns = true;
+    bytesAllocated = true;
   } else {
     bytes = static_cast<const std::uint8_t*>(keyBytes);
   }
@@ -44,8 +45,15 @@ ByteRunKey::ByteRunKey(const void* keyBytes, std::uint32_t keyLength, bool ownsB
 
 ByteRunKey::ByteRunKey(const ByteRunKey& other) : ByteRunKey(other.bytes, other.length, true) {}
 
+ByteRunKey::ByteRunKey(const ByteRunKey& other, std::uint8_t* storage) noexcept : length(other.length) {
+  if (length == 0) return;
+  std::memcpy(storage, other.bytes, length);
+  bytes = storage;
+  owns = true;
+}
+
 ByteRunKey::~ByteRunKey() {
-  if (owns) delete[] bytes;
+  if (bytesAllocated) delete[] bytes;
 }
 
 std::uint32_t ByteRunKey::Write(std::ostream& out, bool binary, const std::int32_t* /*selector*/) const {
@@ -73,6 +81,33 @@ DictionaryEntry::DictionaryEntry(const ByteRunKey& key, const char16_t* units, s
 
 DictionaryEntry::DictionaryEntry(const ByteRunKey& key, const GlossanStringImpl& value)
     : ByteRunKey(key), value(value) {}
+
+DictionaryEntry::DictionaryEntry(KeyInside, const ByteRunKey& key, const char16_t* units, std::uint32_t count)
+    : ByteRunKey(key, KeyStorageOf(this)), value(ExpandEscapes(units, count)) {}
+
+DictionaryEntry::DictionaryEntry(KeyInside, const ByteRunKey& key, const GlossanStringImpl& value)
+    : ByteRunKey(key, KeyStorageOf(this)), value(value) {}
+
+std::unique_ptr<DictionaryEntry> DictionaryEntry::Make(const ByteRunKey& key, const char16_t* units,
+                                                       std::uint32_t count) {
+  return std::unique_ptr<DictionaryEntry>(new (KeyInside{}, key.Length())
+                                              DictionaryEntry(KeyInside{}, key, units, count));
+}
+
+std::unique_ptr<DictionaryEntry> DictionaryEntry::Make(const ByteRunKey& key, const GlossanStringImpl& value) {
+  return std::unique_ptr<DictionaryEntry>(new (KeyInside{}, key.Length()) DictionaryEntry(KeyInside{}, key, value));
+}
+
+void* DictionaryEntry::operator new(std::size_t size) { return ::operator new(size); }
+
+void* DictionaryEntry::operator new(std::size_t size, KeyInside, std::uint32_t keyBytes) {
+  return ::operator new(size + keyBytes);
+}
+
+// Unsized on purpose: an entry with its key inside is larger than sizeof(DictionaryEntry).
+void DictionaryEntry::operator delete(void* block) noexcept { ::operator delete(block); }
+
+void DictionaryEntry::operator delete(void* block, KeyInside, std::uint32_t) noexcept { ::operator delete(block); }
 
 std::uint32_t DictionaryEntry::Write(std::ostream& out, bool binary, const std::int32_t* selector) const {
   const std::uint32_t keyBytes = ByteRunKey::Write(out, binary, selector);

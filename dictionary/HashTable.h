@@ -4,8 +4,10 @@
 // cursor, Find/Insert/Remove) lives in DictionaryTable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 
 #include "dictionary/GlossanString.h"
 
@@ -57,10 +59,16 @@ class ByteRunKey : public HashItem {
   [[nodiscard]] std::uint32_t Length() const noexcept { return length; }
   [[nodiscard]] bool Owns() const noexcept { return owns; }
 
+ protected:
+  // An owned copy of `other`'s bytes in `storage` (room for other.Length() bytes), which belongs to
+  // the object being made and is not freed with the key.
+  ByteRunKey(const ByteRunKey& other, std::uint8_t* storage) noexcept;
+
  private:
   const std::uint8_t* bytes = nullptr;  // null when length is 0; allocated with new[] when owned
   std::uint32_t length = 0;
   bool owns = false;
+  bool bytesAllocated = false;  // owned bytes of their own allocation, freed with the key
 };
 
 // One key (always owned) with its value.
@@ -70,6 +78,16 @@ class DictionaryEntry : public ByteRunKey {
   DictionaryEntry(const ByteRunKey& key, const char16_t* units, std::uint32_t count);
   // Binary dictionaries: the value as read, never expanded.
   DictionaryEntry(const ByteRunKey& key, const GlossanStringImpl& value);
+
+  // The same entries made with their key bytes in the entry's own allocation: one allocation fewer
+  // for every entry that a loader makes. Throw std::bad_alloc.
+  [[nodiscard]] static std::unique_ptr<DictionaryEntry> Make(const ByteRunKey& key, const char16_t* units,
+                                                             std::uint32_t count);
+  [[nodiscard]] static std::unique_ptr<DictionaryEntry> Make(const ByteRunKey& key, const GlossanStringImpl& value);
+
+  // Every entry, also one of a derived class, is freed by these; Make's entries need them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block) noexcept;
 
   [[nodiscard]] const GlossanStringImpl& Value() const noexcept { return value; }
 
@@ -88,6 +106,18 @@ class DictionaryEntry : public ByteRunKey {
 
  private:
   friend class DictionaryTable;
+
+  struct KeyInside {};  // the key bytes follow the entry in its allocation
+  DictionaryEntry(KeyInside, const ByteRunKey& key, const char16_t* units, std::uint32_t count);
+  DictionaryEntry(KeyInside, const ByteRunKey& key, const GlossanStringImpl& value);
+  // Room for the entry and `keyBytes` bytes after it.
+  static void* operator new(std::size_t size, KeyInside, std::uint32_t keyBytes);
+  static void operator delete(void* block, KeyInside, std::uint32_t keyBytes) noexcept;
+  // Where the key bytes of an entry under construction go; no member may be used before the base is
+  // made, so this works on the address alone.
+  [[nodiscard]] static std::uint8_t* KeyStorageOf(DictionaryEntry* entry) noexcept {
+    return reinterpret_cast<std::uint8_t*>(entry) + sizeof(DictionaryEntry);
+  }
 
   GlossanStringImpl value;
   // Kept by the table that links the entry: the item before it in its chain (null for the head), so

@@ -139,6 +139,28 @@ TEST(DictionaryEntry, ValueConstructorTakesTheValueAsItIs) {
   EXPECT_TRUE(entry.Value().SharesWith(stored));
 }
 
+// The loaders' entries keep their key bytes inside their own allocation: the same key and value as the
+// constructors give, kept when the borrowed bytes change, for every key length (the empty key too).
+TEST(DictionaryEntry, MadeEntriesHoldTheirKeyInside) {
+  const GlossanStringImpl stored(u"v", 1);
+  for (const std::string_view source : {std::string_view(""), std::string_view("k"),
+                                        std::string_view("/Viewer/Dialog_17/Button_Label_3")}) {
+    SCOPED_TRACE(source);
+    std::string keyBytes(source);
+    const ByteRunKey borrowed(keyBytes.data(), static_cast<std::uint32_t>(keyBytes.size()), false);
+    const std::unique_ptr<DictionaryEntry> text = DictionaryEntry::Make(borrowed, u"a\\nb", 4);
+    const std::unique_ptr<DictionaryEntry> binary = DictionaryEntry::Make(borrowed, stored);
+    keyBytes.assign(keyBytes.size(), 'x');
+    for (const DictionaryEntry* entry : {text.get(), binary.get()}) {
+      EXPECT_EQ(entry->Owns(), !source.empty());
+      EXPECT_TRUE(entry->Equals(Key(source)));
+      EXPECT_EQ(entry->Hash(kBucketCount), Bucket(source));
+    }
+    EXPECT_EQ(Units(text->Value()), u"a\nb");
+    EXPECT_TRUE(binary->Value().SharesWith(stored));
+  }
+}
+
 TEST(DictionaryEntry, ValueOutlivesItsEntry) {
   GlossanStringImpl kept;
   {
