@@ -181,6 +181,19 @@ TEST_F(ServiceRoad, AppletIdPrefixThatIsNotOneFolderNameFindsNothing) {
 // The reply's exact text for the key forms a payload can hold.
 class ReplyText : public ServiceTest {
  protected:
+  // The data elements of one request, and the entries its reply must hold (none: the empty list).
+  struct ReplyCase {
+    std::u16string data;
+    std::u16string reply;
+  };
+  template <std::size_t N>
+  void ExpectReplies(const ReplyCase (&cases)[N]) {
+    for (const ReplyCase& test : cases) {
+      const std::u16string expected = test.reply.empty() ? kEmptyReply : ReplyOf(test.reply);
+      // Compared as UTF-8 so that a failure prints readably.
+      EXPECT_EQ(host::ToUtf8(LocalizeRaw(test.data)), host::ToUtf8(expected)) << host::ToUtf8(test.data);
+    }
+  }
   std::u16string LocalizeRaw(const std::u16string& dataElements) {
     return Send(u"LocalizeData", u"<localize><appletID>Viewer_2</appletID><appletVersion>3.1"
                                  u"</appletVersion><locale>en_US</locale><path>" + host::EscapeXml(Folder()) +
@@ -197,11 +210,7 @@ TEST_F(ReplyText, KeyTextIsTheFirstChildAsMarkupEscapedOnceMore) {
                   "<b>bold</b>=markup\n"
                   " spaced =blank\n"
                   "$$$/head=head\n");
-  struct Case {
-    std::u16string data;
-    std::u16string reply;
-  };
-  const Case cases[] = {
+  const ReplyCase cases[] = {
       {u"<data>$$$/A&amp;B</data>", Entry(u"$$$/A&amp;amp;B", u"amp")},
       {u"<data>$$$/A&#38;B</data>", Entry(u"$$$/A&amp;amp;B", u"amp")},
       {u"<data>$$$/x&lt;y</data>", Entry(u"$$$/x&amp;lt;y", u"lt")},
@@ -215,10 +224,7 @@ TEST_F(ReplyText, KeyTextIsTheFirstChildAsMarkupEscapedOnceMore) {
       {u"<data>$$$/head<i>tail</i></data>", Entry(u"$$$/head", u"head")},
       {u"<data></data><data>   </data><data><!-- c --></data><data>$$$/none</data>", u""},
   };
-  for (const Case& test : cases) {
-    const std::u16string expected = test.reply.empty() ? kEmptyReply : ReplyOf(test.reply);
-    EXPECT_EQ(LocalizeRaw(test.data), expected) << host::ToUtf8(test.data);
-  }
+  ExpectReplies(cases);
 }
 
 TEST_F(ReplyText, EntriesKeepRequestOrderWithDuplicatesAndValuesAreEscaped) {
@@ -243,11 +249,7 @@ TEST_F(ReplyText, KeysThatAreNotAsciiAreLookedUpAsTheirUtf8) {
                   "$$$/caf\xC3\xA9=accent\n"
                   "$$$/smile\xF0\x9F\x98\x80=pair\n"
                   "$$$/lone\xEF\xBF\xBD=lone\n");
-  struct Case {
-    std::u16string data;
-    std::u16string reply;
-  };
-  const Case cases[] = {
+  const ReplyCase cases[] = {
       {u"<data>$$$/caf\u00E9</data>", Entry(u"$$$/caf\u00E9", u"accent")},
       {u"<data>$$$/caf&#xE9;</data>", Entry(u"$$$/caf\u00E9", u"accent")},
       {u"<data>$$$/smile\xD83D\xDE00</data>", Entry(u"$$$/smile\xD83D\xDE00", u"pair")},
@@ -255,9 +257,7 @@ TEST_F(ReplyText, KeysThatAreNotAsciiAreLookedUpAsTheirUtf8) {
       {u"<data>$$$/lone\xD800</data>", Entry(u"$$$/lone\xD800", u"lone")},
       {u"<data>$$$/lone&#xD800;</data>", Entry(u"$$$/lone\xD800", u"lone")},
   };
-  for (const Case& test : cases) {
-    EXPECT_EQ(host::ToUtf8(LocalizeRaw(test.data)), host::ToUtf8(ReplyOf(test.reply))) << host::ToUtf8(test.data);
-  }
+  ExpectReplies(cases);
 }
 
 TEST_F(ReplyText, LongValuesAreCutAt1023UnitsNeverInsideASurrogatePair) {
