@@ -109,7 +109,7 @@ std::unique_ptr<DictionaryEntry> BinaryEntry(const std::uint8_t* key, std::uint3
 
 void DictionaryTable::LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail,
                                      std::unique_ptr<DictionaryEntry> entry) {
-  index.Reserve();
+  ReserveLink();
   if (runTail == nullptr) ++groupNumber;
   // The run stands in file order in front of what the bucket held before the group; the tail's `next`
   // always carries those older entries along, so a body cut short leaves whole chains.

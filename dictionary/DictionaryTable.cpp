@@ -47,34 +47,40 @@ DictionaryTable::~DictionaryTable() {
 }
 
 void DictionaryTable::InitTable() noexcept {
-  buckets.fill(nullptr);
-  tails.fill(nullptr);
+  if (chains == nullptr) return;  // absent chains are all null already
+  chains->heads.fill(nullptr);
+  chains->tails.fill(nullptr);
 }
 
 void DictionaryTable::ClearTable() noexcept {
-  for (HashItem*& head : buckets) {
-    HashItem* item = head;
-    while (item != nullptr) {
-      HashItem* following = item->next;
-      delete item;
-      item = following;
+  if (chains != nullptr) {
+    for (HashItem* item : chains->heads) {
+      while (item != nullptr) {
+        HashItem* following = item->next;
+        delete item;
+        item = following;
+      }
     }
-    head = nullptr;
+    chains.reset();
   }
-  tails.fill(nullptr);
   previous = nullptr;
   index.Clear();
 }
 
+void DictionaryTable::ReserveLink() {
+  if (chains == nullptr) chains = std::make_unique<Chains>();
+  index.Reserve();
+}
+
 void DictionaryTable::LinkAfter(std::uint32_t bucket, DictionaryEntry* after, DictionaryEntry* entry) noexcept {
-  HashItem*& link = after == nullptr ? buckets[bucket] : after->next;
+  HashItem*& link = after == nullptr ? chains->heads[bucket] : after->next;
   DictionaryEntry* following = AsEntry(link);
   entry->next = following;
   entry->before = after;
   if (following != nullptr) {
     following->before = entry;
   } else {
-    tails[bucket] = entry;
+    chains->tails[bucket] = entry;
   }
   link = entry;
 }
@@ -83,14 +89,14 @@ void DictionaryTable::Unlink(std::uint32_t bucket, DictionaryEntry* entry) noexc
   DictionaryEntry* prior = entry->before;
   DictionaryEntry* following = AsEntry(entry->next);
   if (prior == nullptr) {
-    buckets[bucket] = following;
+    chains->heads[bucket] = following;
   } else {
     prior->next = following;
   }
   if (following != nullptr) {
     following->before = prior;
   } else {
-    tails[bucket] = prior;
+    chains->tails[bucket] = prior;
   }
   entry->next = nullptr;
   entry->before = nullptr;
@@ -101,7 +107,11 @@ EntryIndex::Slot* DictionaryTable::Search(const ByteRunKey& key) noexcept {
   lastBucket = bucket;
   EntryIndex::Slot* slot = index.Find(WholeKeyHash(key.Bytes(), key.Length()), key.Bytes(), key.Length());
   // Where a walk of the chain would have left the cursor: before the entry found, or at the last item.
-  previous = slot != nullptr ? slot->entry->before : tails[bucket];
+  if (slot != nullptr) {
+    previous = slot->entry->before;
+  } else {
+    previous = chains == nullptr ? nullptr : chains->tails[bucket];
+  }
   return slot;
 }
 
@@ -111,7 +121,7 @@ DictionaryEntry* DictionaryTable::Find(const ByteRunKey& key) noexcept {
 }
 
 void DictionaryTable::Insert(std::unique_ptr<DictionaryEntry> entry) {
-  index.Reserve();
+  ReserveLink();
   DictionaryEntry* inserted = entry.release();
   LinkAfter(inserted->Hash(kBucketCount), nullptr, inserted);
   const std::uint32_t hash = WholeKeyHash(inserted->Bytes(), inserted->Length());

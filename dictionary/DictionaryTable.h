@@ -62,14 +62,16 @@ class DictionaryTable {
   // cursor. Allocates nothing.
   DictionaryEntry* Find(const ByteRunKey& key) noexcept;
   // Makes `entry` the head of its bucket, in front of any equal key. Throws std::bad_alloc (the
-  // index grows), leaving the table as it was and deleting `entry`.
+  // chains are made or the index grows), leaving the table as it was and deleting `entry`.
   void Insert(std::unique_ptr<DictionaryEntry> entry);
   // Unlinks the first entry equal to `key` and hands it back; null (no chain changed) when absent.
   // Sets the search cursor like Find.
   std::unique_ptr<DictionaryEntry> Remove(const ByteRunKey& key) noexcept;
 
   // Head of bucket `bucket` (below kBucketCount); every item in a chain is a DictionaryEntry.
-  [[nodiscard]] const HashItem* BucketHead(std::uint32_t bucket) const noexcept { return buckets[bucket]; }
+  [[nodiscard]] const HashItem* BucketHead(std::uint32_t bucket) const noexcept {
+    return chains == nullptr ? nullptr : chains->heads[bucket];
+  }
   // The search cursor: the bucket of the last Find or Remove, and the item before the one it stopped
   // at (the chain's last item when nothing was found; null when it stopped at the head).
   [[nodiscard]] std::uint64_t LastBucket() const noexcept { return lastBucket; }
@@ -81,7 +83,7 @@ class DictionaryTable {
  private:
   // Links `entry` into `bucket` after `runTail` (the group's last record so far; null before its
   // first), in front of what the bucket held before the group. The chain is whole after every call.
-  // Throws std::bad_alloc (the index grows), leaving the table as it was and deleting `entry`.
+  // Throws std::bad_alloc (ReserveLink), leaving the table as it was and deleting `entry`.
   void LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail, std::unique_ptr<DictionaryEntry> entry);
 
   // Puts `entry` into `bucket`'s chain right after `after` (at the head when null), keeping the
@@ -92,11 +94,20 @@ class DictionaryTable {
   void Unlink(std::uint32_t bucket, DictionaryEntry* entry) noexcept;
   // Find's work: sets the search cursor, returns the index slot of the entry found (null when none).
   EntryIndex::Slot* Search(const ByteRunKey& key) noexcept;
+  // Makes sure that one more entry can be linked without allocating: the chains exist and the index
+  // has room. Throws std::bad_alloc, leaving every chain and the index as they were.
+  void ReserveLink();
 
-  std::array<HashItem*, kBucketCount> buckets{};
-  // Last item of each chain, where a search that finds nothing leaves the cursor. Kept apart from
-  // the entries so that neither a miss nor an insertion at the head has to read a chain's items.
-  std::array<DictionaryEntry*, kBucketCount> tails{};
+  // The 1021 chains. Made with the first entry stored: a format 2 dictionary never links one, and
+  // its footprint should be the block store's alone. Absent, every head and tail is null.
+  struct Chains {
+    std::array<HashItem*, kBucketCount> heads{};
+    // Last item of each chain, where a search that finds nothing leaves the cursor. Kept apart from
+    // the entries so that neither a miss nor an insertion at the head has to read a chain's items.
+    std::array<DictionaryEntry*, kBucketCount> tails{};
+  };
+
+  std::unique_ptr<Chains> chains;
   std::uint64_t lastBucket = 0;   // search cursor: bucket of the last Find or Remove
   HashItem* previous = nullptr;   // search cursor: item before the one stopped at; null at the head
   EntryIndex index;

@@ -86,7 +86,7 @@ void DictionaryTable::ParseLine(std::u16string_view line) {
   // Build the new entry first, so that running out of memory leaves the old definition in place.
   auto entry = DictionaryEntry::Make(key, valueUnits.data(),
                                   static_cast<std::uint32_t>(valueUnits.size()));
-  index.Reserve();  // so that Insert cannot fail once the old definition is gone
+  ReserveLink();  // so that Insert cannot fail once the old definition is gone
   Remove(key);      // the last definition of a key in the file wins
   Insert(std::move(entry));
 }

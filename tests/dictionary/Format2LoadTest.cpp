@@ -1,12 +1,15 @@
 // Format 2 files loaded through the public dictionary and answered by key specification.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dictionary/GlossanDictionary.h"
+#include "dictionary/KeyHash.h"
 #include "tests/dictionary/Format2Writer.h"
+#include "tests/dictionary/LargestAllocation.h"
 
 namespace quillon {
 namespace {
@@ -90,6 +93,22 @@ TEST(Format2Load, ValuesOutliveTheirDictionary) {
   EXPECT_EQ(std::u16string(buffer), u"Alpha");
   gruesse.CopyTo(buffer, 16, false);
   EXPECT_EQ(std::u16string(buffer), u"Gr\u00FC\u00DFe");
+}
+
+// A format 2 dictionary never links an entry into the chained table, so it must not carry that table's
+// 1021-bucket arrays: no allocation of making and loading one is as large as a single bucket array.
+TEST(Format2Load, CarriesNoArraysOfTheChainedTable) {
+  std::istringstream input(WriteFormat2File({.minor = 1, .byteOrderByte = 1, .block = kTwoEntries}));
+  std::size_t largest = 0;
+  std::unique_ptr<GlossanDictionary> dictionary;
+  {
+    const quillon_test::LargestAllocation watch;
+    dictionary = std::make_unique<GlossanDictionary>();
+    dictionary->Load(&input);
+    largest = watch.Bytes();
+  }
+  EXPECT_EQ(Text(*dictionary, "hello"), u"Gr\u00FC\u00DFe");
+  EXPECT_LT(largest, quillon_private::kBucketCount * sizeof(void*));
 }
 
 // Whatever point a file is cut at, loading survives it and finds nothing of the cut block.

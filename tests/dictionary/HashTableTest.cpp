@@ -434,6 +434,36 @@ TEST_F(ChainedTableTest, EveryStepAgreesWithAWalkOfTheChains) {
   }
 }
 
+// A table that holds no chains yet (new, or cleared after use) answers as one of 1021 null heads.
+TEST(ChainedTable, TableWithoutEntriesActsAsAllNullHeads) {
+  struct State {
+    const char* name;
+    void (*prepare)(DictionaryTable&);
+  };
+  const State kStates[] = {
+      {"new", [](DictionaryTable&) {}},
+      {"initialised", [](DictionaryTable& t) { t.InitTable(); }},
+      {"cleared", [](DictionaryTable& t) { t.Insert(Entry("abc", u"v")); t.ClearTable(); }},
+  };
+  for (const State& state : kStates) {
+    SCOPED_TRACE(state.name);
+    DictionaryTable table;
+    state.prepare(table);
+    for (const char* key : {"abc", "", "a", "abcdefghij"}) {
+      EXPECT_EQ(table.Find(Key(key)), nullptr) << key;
+      EXPECT_EQ(table.LastBucket(), Bucket(key)) << key;
+      EXPECT_EQ(table.Previous(), nullptr) << key;
+      EXPECT_EQ(table.Remove(Key(key)), nullptr) << key;
+      EXPECT_EQ(table.LastBucket(), Bucket(key)) << key;
+    }
+    for (std::uint32_t bucket = 0; bucket < kBucketCount; ++bucket) ASSERT_EQ(table.BucketHead(bucket), nullptr);
+    table.ClearTable();
+    table.Insert(Entry("abc", u"stored"));
+    ASSERT_NE(table.Find(Key("abc")), nullptr);
+    EXPECT_EQ(table.BucketHead(463), table.Find(Key("abc")));
+  }
+}
+
 TEST(ChainedTable, ValuesOutliveTheTable) {
   GlossanStringImpl kept;
   {
