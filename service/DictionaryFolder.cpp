@@ -1,7 +1,5 @@
 // Where an applet's dictionary folder is, what it holds, and which of its names suits the user best.
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

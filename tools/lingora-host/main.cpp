@@ -1,13 +1,11 @@
 // lingora-host: a small host that loads liblingora.so and sends it one request.
-#include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdarg>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
