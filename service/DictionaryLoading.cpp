@@ -13,7 +13,6 @@ namespace lingora {
 namespace {
 
 constexpr char16_t kModule[] = u"Lingora";
-constexpr char16_t kEnglish[] = u"en_US";
 
 std::u16string DictionaryFile(const std::u16string& folder, const std::u16string& locale) {
   return platform::JoinPath(platform::JoinPath(folder, locale), u"stringTable.glsd");
@@ -51,8 +50,8 @@ bool Lingora::LoadDictionary(const std::u16string& dictionaryKey, quillon::Gloss
       if (!found) LogError(u"Error finding best Locale dictionary file.");
     }
     if (!found) {
-      candidate = DictionaryFile(folder, kEnglish);
-      if (!CandidateExists(folderUsable, kEnglish, candidate)) {
+      candidate = DictionaryFile(folder, kDefaultLocale);
+      if (!CandidateExists(folderUsable, kDefaultLocale, candidate)) {
         LogError(u"Error finding english dictionary file.");
         return false;
       }

@@ -9,8 +9,6 @@ namespace {
 
 Lingora* instance = nullptr;  // made by the first request that needs it, destroyed by finalize
 
-constexpr char16_t kDefaultLocale[] = u"en_US";
-
 }  // namespace
 
 Lingora* Lingora::GetInstance() {

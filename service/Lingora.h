@@ -19,6 +19,9 @@ namespace lingora {
 
 class XmlDocumentHelper;
 
+// The locale an applet falls back to when nothing better is to be had.
+inline constexpr char16_t kDefaultLocale[] = u"en_US";
+
 class Lingora {
  public:
   // The process-wide manager, made on first use. Never null.

@@ -32,7 +32,7 @@ std::u16string HandleLocalizeData(const RequestRecord& record) {
 
 std::u16string HandleGetLocaleForApplet(const RequestRecord& record) {
   LogLine(LogLevel::kInformation, u"", u"Inside GetLocaleForApplet");
-  std::u16string reply = u"en_US";
+  std::u16string reply = kDefaultLocale;
   XmlDocumentHelper payload;
   payload.LoadDocument(record.payload);
   const std::u16string appletId = ReadText(payload, u"//localize/appletID");
