@@ -20,10 +20,6 @@ DictionaryEntry* AsEntry(HashItem* item) noexcept {
   return static_cast<DictionaryEntry*>(item);
 }
 
-bool SameKey(const ByteRunKey& a, const ByteRunKey& b) noexcept {
-  return a.Length() == b.Length() && (a.Length() == 0 || std::memcmp(a.Bytes(), b.Bytes(), a.Length()) == 0);
-}
-
 // A default text converted to units: one unit per byte (unsigned, so 0x80-0xFF become U+0080-U+00FF)
 // without a selector or with selector 0, else through the code-page layer; then escape-expanded.
 GlossanStringImpl ExpandDefaultText(const char* text, std::uint32_t length, const std::int32_t* selector) {
@@ -144,7 +140,7 @@ std::unique_ptr<DictionaryEntry> DictionaryTable::Remove(const ByteRunKey& key) 
   DictionaryEntry* nextEqual = nullptr;
   if (slot->laterEqual) {
     for (DictionaryEntry* item = following; item != nullptr && nextEqual == nullptr; item = AsEntry(item->next)) {
-      if (SameKey(*item, *found)) nextEqual = item;
+      if (item->HasBytes(found->Bytes(), found->Length())) nextEqual = item;
     }
   }
   if (nextEqual != nullptr) {

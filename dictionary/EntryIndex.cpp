@@ -1,7 +1,6 @@
 #include "dictionary/EntryIndex.h"
 
 #include <cassert>
-#include <cstring>
 
 #include "dictionary/HashTable.h"
 
@@ -21,10 +20,7 @@ EntryIndex::Slot* EntryIndex::Find(std::uint32_t hash, const std::uint8_t* bytes
   for (std::size_t position = Home(hash);; position = After(position)) {
     Slot& slot = slots[position];
     if (slot.entry == nullptr) return nullptr;
-    if (slot.hash == hash && slot.entry->Length() == length &&
-        (length == 0 || std::memcmp(slot.entry->Bytes(), bytes, length) == 0)) {
-      return &slot;
-    }
+    if (slot.hash == hash && slot.entry->HasBytes(bytes, length)) return &slot;
   }
 }
 

@@ -72,8 +72,7 @@ std::uint32_t ByteRunKey::Hash(std::uint32_t modulus) const { return HashKeyByte
 
 bool ByteRunKey::Equals(const HashItem& other) const {
   const auto* key = dynamic_cast<const ByteRunKey*>(&other);
-  if (key == nullptr || key->length != length) return false;
-  return length == 0 || std::memcmp(key->bytes, bytes, length) == 0;
+  return key != nullptr && HasBytes(key->bytes, key->length);
 }
 
 DictionaryEntry::DictionaryEntry(const ByteRunKey& key, const char16_t* units, std::uint32_t count)

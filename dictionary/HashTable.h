@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 
@@ -57,6 +58,11 @@ class ByteRunKey : public HashItem {
 
   [[nodiscard]] const std::uint8_t* Bytes() const noexcept { return bytes; }
   [[nodiscard]] std::uint32_t Length() const noexcept { return length; }
+  // True when the key is exactly these `otherLength` bytes (`otherBytes` may be null for 0). Not
+  // virtual: the table's index compares keys on every lookup.
+  [[nodiscard]] bool HasBytes(const std::uint8_t* otherBytes, std::uint32_t otherLength) const noexcept {
+    return otherLength == length && (length == 0 || std::memcmp(otherBytes, bytes, length) == 0);
+  }
   [[nodiscard]] bool Owns() const noexcept { return owns; }
 
  protected:
