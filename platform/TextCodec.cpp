@@ -82,6 +82,10 @@ Utf8Step DecodeUtf8Step(const unsigned char* bytes, std::size_t available, Utf8F
 
 enum class SurrogatePolicy { kReplace, kReject, kCarry };
 
+constexpr SurrogatePolicy PolicyFor(Utf8Mode mode) noexcept {
+  return mode == Utf8Mode::kStrict ? SurrogatePolicy::kReject : SurrogatePolicy::kReplace;
+}
+
 struct Utf16Step {
   char32_t codePoint;  // a lone surrogate's own unit value when lone
   std::size_t length;
@@ -325,8 +329,7 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view units, Utf8Mode mode)
   std::string text;
   text.reserve(units.size());
   StringSink<char> sink(text);
-  const SurrogatePolicy policy = mode == Utf8Mode::kStrict ? SurrogatePolicy::kReject : SurrogatePolicy::kReplace;
-  if (EncodeUtf8(units, policy, sink) != Outcome::kDone) return std::nullopt;
+  if (EncodeUtf8(units, PolicyFor(mode), sink) != Outcome::kDone) return std::nullopt;
   return text;
 }
 
@@ -570,7 +573,7 @@ int WideCharToMultiByte(std::uint32_t codePage, Utf8Mode mode, const char16_t* s
                         char* out, int capacity) noexcept {
   return RunWindowsShaped(source, length, out, capacity, [&](std::u16string_view input, auto& sink) {
     if (codePage != kCodePageUtf8) return EncodeAnsi1252(input, sink);
-    return EncodeUtf8(input, mode == Utf8Mode::kStrict ? SurrogatePolicy::kReject : SurrogatePolicy::kReplace, sink);
+    return EncodeUtf8(input, PolicyFor(mode), sink);
   });
 }
 
