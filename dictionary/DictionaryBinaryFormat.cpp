@@ -92,7 +92,7 @@ GlossanStringImpl BinaryValue(const std::uint8_t* bytes, std::uint32_t length, s
   if (valueEncoding == 0) return GlossanStringImpl(static_cast<const void*>(bytes), length);
   const std::int32_t selector = static_cast<std::int8_t>(valueEncoding);
   const auto* text = reinterpret_cast<const char*>(bytes);
-  WideBuffer buffer(Utf16Count(text, length, &selector));
+  WideBuffer buffer(length);  // never more units than bytes, so ToUtf16 counts once and never grows
   ToUtf16(text, length, &buffer, &selector);
   return GlossanStringImpl(buffer.data.get(), static_cast<std::uint32_t>(buffer.length));
 }
