@@ -23,10 +23,7 @@ pugi::xpath_query Compile(std::u16string_view expression) {
 
 XmlDocumentHelper::XmlDocumentHelper() : document(std::make_unique<pugi::xml_document>()) {}
 
-XmlDocumentHelper::~XmlDocumentHelper() {
-  outputDocument.reset();
-  document.reset();
-}
+XmlDocumentHelper::~XmlDocumentHelper() = default;
 
 void XmlDocumentHelper::LoadDocument(std::u16string_view text) {
   // The result is deliberately ignored: a payload that does not parse reads as what was built.
