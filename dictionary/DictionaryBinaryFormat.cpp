@@ -15,8 +15,6 @@
 namespace quillon_private {
 namespace {
 
-constexpr std::size_t kBinaryMagicLength = 21;
-
 // The rest of the stream. Read through a small chunk, so that memory grows only with the bytes that
 // are really there, never with a size the file claims.
 std::vector<std::uint8_t> ReadRest(std::istream& input) {
@@ -136,7 +134,7 @@ void DictionaryTable::LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& run
 }
 
 void DictionaryTable::ReadBinary(std::istream* input) {
-  std::uint8_t magic[kBinaryMagicLength];
+  std::uint8_t magic[kBinaryMagic.size()];
   if (!ReadExact(*input, magic, sizeof magic)) return;
   std::uint8_t version[3];  // major, minor, value encoding
   if (!ReadExact(*input, version, sizeof version)) return;

@@ -12,9 +12,6 @@
 namespace quillon_private {
 namespace {
 
-constexpr char kBinaryMagic[] = "Glossan Binary Format";
-constexpr std::size_t kBinaryMagicLength = sizeof kBinaryMagic - 1;
-
 DictionaryEntry* AsEntry(HashItem* item) noexcept {
   // Only DictionaryEntry objects are ever linked into the chains.
   return static_cast<DictionaryEntry*>(item);
@@ -156,13 +153,13 @@ void DictionaryTable::Load(std::istream* input) {
   if (input == nullptr) return;
   const std::unique_ptr<DictionaryReader> reader = DictionaryReader::Create(input);
 
-  char magic[kBinaryMagicLength + 1] = {};
-  input->read(magic, kBinaryMagicLength);
-  const bool wholeMagic = input->gcount() == static_cast<std::streamsize>(kBinaryMagicLength);
+  char magic[kBinaryMagic.size()];
+  input->read(magic, kBinaryMagic.size());
+  const bool binary = std::string_view(magic, static_cast<std::size_t>(input->gcount())) == kBinaryMagic;
   input->clear();  // a short file must not leave a failure behind for the seek and the text reader
   input->seekg(0, std::ios::beg);
 
-  if (wholeMagic && std::memcmp(magic, kBinaryMagic, kBinaryMagicLength) == 0) {
+  if (binary) {
     ReadBinary(input);
     return;
   }

@@ -20,6 +20,9 @@ namespace quillon_private {
 
 class FastArray;
 
+// The first bytes of every binary dictionary file; any other start is read as text.
+inline constexpr std::string_view kBinaryMagic = "Glossan Binary Format";
+
 class DictionaryTable {
  public:
   // Empty chained table, a new empty block store, format 0. Throws std::bad_alloc.
