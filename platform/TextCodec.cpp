@@ -80,7 +80,7 @@ Utf8Step DecodeUtf8Step(const unsigned char* bytes, std::size_t available, Utf8F
 // ---------------------------------------------------------------------------------------------
 // UTF-16 input
 
-enum class SurrogatePolicy { kReplace, kReject, kCarry };
+enum class SurrogatePolicy { kReplace, kReject };
 
 constexpr SurrogatePolicy PolicyFor(Utf8Mode mode) noexcept {
   return mode == Utf8Mode::kStrict ? SurrogatePolicy::kReject : SurrogatePolicy::kReplace;
@@ -222,14 +222,14 @@ class StringSink {
 
 enum class Outcome { kDone, kIllFormed, kFull };
 
-// The one UTF-8 decode loop. Strict mode stops at the first ill-formed subsequence; the other
-// flavours write one U+FFFD for each.
+// The one UTF-8 decode loop. Strict mode stops at the first ill-formed subsequence; otherwise each
+// becomes one U+FFFD.
 template <typename Sink>
-Outcome DecodeUtf8(std::string_view bytes, Utf8Flavor flavor, bool strict, Sink& sink) {
+Outcome DecodeUtf8(std::string_view bytes, bool strict, Sink& sink) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   char16_t units[2];
   for (std::size_t i = 0; i < bytes.size();) {
-    const Utf8Step step = DecodeUtf8Step(data + i, bytes.size() - i, flavor);
+    const Utf8Step step = DecodeUtf8Step(data + i, bytes.size() - i, Utf8Flavor::kUnicode);
     if (!step.valid && strict) return Outcome::kIllFormed;
     i += step.length;
     if (!sink.Put(units, EncodeUtf16(step.valid ? step.codePoint : kReplacementCharacter, units))) {
@@ -319,7 +319,7 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, Utf8Mode mode)
   std::u16string text;
   text.reserve(bytes.size());  // never more units than bytes
   StringSink<char16_t> sink(text);
-  if (DecodeUtf8(bytes, Utf8Flavor::kUnicode, mode == Utf8Mode::kStrict, sink) != Outcome::kDone) {
+  if (DecodeUtf8(bytes, mode == Utf8Mode::kStrict, sink) != Outcome::kDone) {
     return std::nullopt;
   }
   return text;
@@ -564,7 +564,7 @@ bool IsWellFormedUtf8(std::string_view bytes) noexcept {
 int MultiByteToWideChar(std::uint32_t codePage, Utf8Mode mode, const char* source, int length,
                         char16_t* out, int capacity) noexcept {
   return RunWindowsShaped(source, length, out, capacity, [&](std::string_view input, auto& sink) {
-    if (codePage == kCodePageUtf8) return DecodeUtf8(input, Utf8Flavor::kUnicode, mode == Utf8Mode::kStrict, sink);
+    if (codePage == kCodePageUtf8) return DecodeUtf8(input, mode == Utf8Mode::kStrict, sink);
     return DecodeAnsi1252(input, sink);
   });
 }
