@@ -82,6 +82,16 @@ bool QueryLocaleInfo(std::uint32_t lcid, std::uint32_t item, std::string& text) 
   return true;
 }
 
+// The fixed row of `lcid`, else the system's text of `item`, else `fallback`.
+template <std::size_t N>
+std::string SubtagFromLcid(const std::array<LcidText, N>& fixedRows, std::uint32_t lcid, std::uint32_t item,
+                           std::string_view fallback) {
+  if (const LcidText* row = FindByLcid(fixedRows, lcid)) return std::string(row->text);
+  std::string subtag;
+  if (!QueryLocaleInfo(lcid, item, subtag)) return std::string(fallback);
+  return subtag;
+}
+
 int DigitValue(char c) noexcept {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -93,8 +103,7 @@ int DigitValue(char c) noexcept {
 // decimal. Reading stops at the first byte that is not a digit of the base; too large saturates.
 std::uint32_t ParseUnsignedAutoBase(std::string_view text) noexcept {
   unsigned base = 10;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
-      text.size() > 2 && DigitValue(text[2]) < 16) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2]) < 16) {
     base = 16;
     text.remove_prefix(2);
   } else if (!text.empty() && text[0] == '0') {
@@ -135,17 +144,11 @@ void FillSystemLocaleTable() {
 SystemLocaleTable& ProcessSystemLocaleTable() noexcept { return gSystemLocaleTable; }
 
 std::string LanguageFromLcid(std::uint32_t lcid) {
-  if (const LcidText* row = FindByLcid(kLanguageByLcid, lcid)) return std::string(row->text);
-  std::string language;
-  if (!QueryLocaleInfo(lcid, platform::kLocaleIso639LangName, language)) return "und";
-  return language;
+  return SubtagFromLcid(kLanguageByLcid, lcid, platform::kLocaleIso639LangName, "und");
 }
 
 std::string RegionFromLcid(std::uint32_t lcid) {
-  if (const LcidText* row = FindByLcid(kRegionByLcid, lcid)) return std::string(row->text);
-  std::string region;
-  if (!QueryLocaleInfo(lcid, platform::kLocaleIso3166CtryName, region)) return "ZZ";
-  return region;
+  return SubtagFromLcid(kRegionByLcid, lcid, platform::kLocaleIso3166CtryName, "ZZ");
 }
 
 std::uint32_t AnsiCodePage(std::uint32_t lcid) {
