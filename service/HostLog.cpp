@@ -10,8 +10,6 @@ LingoraLogCallback registeredCallback = nullptr;
 
 void SetLogCallback(LingoraLogCallback callback) noexcept { registeredCallback = callback; }
 
-LingoraLogCallback GetLogCallback() noexcept { return registeredCallback; }
-
 void LogLine(LogLevel level, const char16_t* module, const char16_t* message,
              const char16_t* argument) noexcept {
   const LingoraLogCallback callback = registeredCallback;

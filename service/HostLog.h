@@ -11,7 +11,6 @@ enum class LogLevel : std::int32_t { kTrace = 10, kInformation = 30, kError = 50
 
 // Registers `callback` (null: no callback), replacing the one registered before.
 void SetLogCallback(LingoraLogCallback callback) noexcept;
-[[nodiscard]] LingoraLogCallback GetLogCallback() noexcept;
 
 // Writes one line: component "Lingora", `module`, two empty strings, then `message`. When `argument`
 // is given it follows the message as the value of its one "%s". With no callback registered nothing
