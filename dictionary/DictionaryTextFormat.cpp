@@ -84,10 +84,9 @@ void DictionaryTable::ParseLine(std::u16string_view line) {
   index.Prefetch(WholeKeyHash(key.Bytes(), key.Length()));  // searched once the value is made
 
   // Build the new entry first, so that running out of memory leaves the old definition in place.
-  auto entry = DictionaryEntry::Make(key, valueUnits.data(),
-                                  static_cast<std::uint32_t>(valueUnits.size()));
+  auto entry = DictionaryEntry::Make(key, valueUnits.data(), static_cast<std::uint32_t>(valueUnits.size()));
   ReserveLink();  // so that Insert cannot fail once the old definition is gone
-  Remove(key);      // the last definition of a key in the file wins
+  Remove(key);    // the last definition of a key in the file wins
   Insert(std::move(entry));
 }
 
