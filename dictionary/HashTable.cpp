@@ -120,7 +120,7 @@ std::uint32_t DictionaryEntry::WriteKey(std::ostream& out, bool binary, const st
 std::uint32_t DictionaryEntry::WriteSwapped(std::ostream& out, bool binary, const std::int32_t* selector,
                                             std::uint32_t byteOrder) const {
   if (!binary || byteOrder != 0) return WriteValue(out, binary, selector);
-  const std::uint8_t* bytes = value.IsEmpty() ? nullptr : reinterpret_cast<const std::uint8_t*>(value.Data());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(value.Data());
   const std::uint32_t size = value.ByteLength();
   for (std::uint32_t i = 0; i + 1 < size; i += 2) {
     const char swapped[2] = {static_cast<char>(bytes[i + 1]), static_cast<char>(bytes[i])};
