@@ -33,19 +33,17 @@ void Lingora::Localize(const std::u16string& appletId, const std::u16string& app
                        const std::u16string& locale, const std::u16string& path,
                        XmlDocumentHelper& request, std::u16string& reply) {
   const std::u16string appletKey = AppletKey(appletId, appletVersion);
-  const bool localeRequested = !locale.empty();
-  if (localeRequested) {
-    currentLocale = locale;
-  } else {
-    std::u16string resolved;
-    ResolveAppletLocale(appletKey, resolved, path, appletId);
-    currentLocale = resolved;
-  }
   // currentLocale describes this request only: empty again on every way out.
   struct ClearOnExit {
     std::u16string& locale;
     ~ClearOnExit() { locale.clear(); }
   } clearOnExit{currentLocale};
+  const bool localeRequested = !locale.empty();
+  if (localeRequested) {
+    currentLocale = locale;
+  } else {
+    ResolveAppletLocale(appletKey, currentLocale, path, appletId);
+  }
 
   const std::u16string dictionaryKey = appletKey + u"." + currentLocale;
   if (const auto cached = dictionaryCache.find(dictionaryKey); cached != dictionaryCache.end()) {
