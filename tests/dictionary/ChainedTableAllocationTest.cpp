@@ -30,8 +30,7 @@ std::vector<std::string> Chains(const DictionaryTable& table) {
     for (const HashItem* item = table.BucketHead(bucket); item != nullptr; item = item->next) {
       const auto& entry = static_cast<const DictionaryEntry&>(*item);
       const std::u16string value = quillon_test::Units(entry.Value());
-      chain += std::string(reinterpret_cast<const char*>(entry.Bytes()), entry.Length()) + '=' +
-               std::string(value.begin(), value.end()) + ' ';
+      chain += std::string(quillon_test::KeyText(entry)) + '=' + std::string(value.begin(), value.end()) + ' ';
     }
     if (!chain.empty()) chains.push_back(std::to_string(bucket) + ": " + chain);
   }

@@ -300,8 +300,7 @@ class ChainedTableTest : public testing::Test {
   std::vector<std::string> Chain(std::uint32_t bucket) const {
     std::vector<std::string> keys;
     for (const HashItem* item = table.BucketHead(bucket); item != nullptr; item = item->next) {
-      const auto& entry = static_cast<const DictionaryEntry&>(*item);
-      keys.emplace_back(reinterpret_cast<const char*>(entry.Bytes()), entry.Length());
+      keys.emplace_back(quillon_test::KeyText(static_cast<const DictionaryEntry&>(*item)));
     }
     return keys;
   }
@@ -399,7 +398,8 @@ TEST_F(ChainedTableTest, ClearTableDeletesEveryItemThroughItsDestructor) {
 }
 
 // Inserts, removals and lookups in random order, over keys that share buckets and keys defined more
-// than once: each key is found, and the search cursor left, exactly as a walk of its chain gives. Few keys keep the index small, so its probe runs wrap around its end; many make it grow.
+// than once: each key is found, and the search cursor left, exactly as a walk of its chain gives.
+// Few keys keep the index small, so its probe runs wrap around its end; many make it grow.
 TEST_F(ChainedTableTest, EveryStepAgreesWithAWalkOfTheChains) {
   for (const int keyCount : {6, 200}) {
     SCOPED_TRACE(keyCount);

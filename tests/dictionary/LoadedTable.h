@@ -26,6 +26,11 @@ inline std::u16string Units(const quillon_private::GlossanStringImpl& value) {
   return value.Length() == 0 ? std::u16string() : std::u16string(value.Data(), value.Length());
 }
 
+// The key's bytes as text.
+inline std::string_view KeyText(const quillon_private::ByteRunKey& key) {
+  return {reinterpret_cast<const char*>(key.Bytes()), key.Length()};
+}
+
 // The stored value of the key made of exactly these bytes, or nullopt when the chained table has none.
 inline std::optional<std::u16string> ValueOf(quillon_private::DictionaryTable& table, std::string_view key) {
   const quillon_private::ByteRunKey probe(key.data(), static_cast<std::uint32_t>(key.size()), false);
@@ -58,7 +63,7 @@ inline ChainWalk WalkChain(const quillon_private::DictionaryTable& table, std::s
   const quillon_private::HashItem* previous = nullptr;
   for (const quillon_private::HashItem* item = table.BucketHead(bucket); item != nullptr; item = item->next) {
     const auto& entry = static_cast<const quillon_private::DictionaryEntry&>(*item);
-    if (std::string_view(reinterpret_cast<const char*>(entry.Bytes()), entry.Length()) == key) {
+    if (KeyText(entry) == key) {
       return {bucket, item, previous};
     }
     previous = item;
