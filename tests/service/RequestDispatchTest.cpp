@@ -1,35 +1,24 @@
 // Dispatch details that are easier to reach inside the library than through the loaded one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "service/RequestDispatch.h"
+#include "tools/lingora-host/HostClient.h"
 
 namespace lingora {
 namespace {
 
 bool LeftoverRelease(const char16_t*) { return false; }
 
-// Owns the strings of a message whose method and payload are given.
-struct TestMessage {
-  explicit TestMessage(std::u16string method, std::u16string payload = u"")
-      : strings(9) {
-    strings[LINGORA_STRING_METHOD] = std::move(method);
-    strings[LINGORA_STRING_PAYLOAD] = std::move(payload);
-    for (std::size_t i = 0; i < strings.size(); ++i) message.strings[i] = strings[i].c_str();
-  }
-  std::vector<std::u16string> strings;
-  LingoraHostMessage message{};
-};
+using host::MessageBuilder;
 
 // The table is filled by the first message that passes the null tests; later registrations add to it.
 void FillTable() {
-  TestMessage any(u"NoSuchMethod");
-  DispatchRequest(&any.message, nullptr);
+  MessageBuilder any(u"NoSuchMethod", u"");
+  DispatchRequest(&any.Message(), nullptr);
 }
 
 TEST(DispatchRequest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
@@ -37,9 +26,9 @@ TEST(DispatchRequest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
   RegisterMethod(u"ThrowsBadAlloc", [](const RequestRecord&) -> std::u16string { throw std::bad_alloc(); });
   RegisterMethod(u"ThrowsOther", [](const RequestRecord&) -> std::u16string { throw std::runtime_error("x"); });
   for (const char16_t* method : {u"ThrowsBadAlloc", u"ThrowsOther"}) {
-    TestMessage message(method);
+    MessageBuilder message(method, u"");
     LingoraReleaseReply slot = &LeftoverRelease;
-    EXPECT_EQ(DispatchRequest(&message.message, &slot), nullptr);
+    EXPECT_EQ(DispatchRequest(&message.Message(), &slot), nullptr);
     EXPECT_EQ(slot, nullptr);
   }
 }
@@ -53,9 +42,9 @@ TEST(DispatchRequest, HandlerSeesMethodAndPayloadUpToTheirFirstNul) {
     seenPayload = record.payload;
     return record.payload;
   });
-  TestMessage message(u"Echo", std::u16string(u"<a/>\0<b/>", 9));
+  MessageBuilder message(u"Echo", std::u16string(u"<a/>\0<b/>", 9));
   LingoraReleaseReply slot = nullptr;
-  const char16_t* reply = DispatchRequest(&message.message, &slot);
+  const char16_t* reply = DispatchRequest(&message.Message(), &slot);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(std::u16string(reply), u"<a/>");
   EXPECT_EQ(seenMethod, u"Echo");
@@ -68,9 +57,9 @@ TEST(DispatchRequest, RegisterMethodReplacesAnExistingHandler) {
   FillTable();
   RegisterMethod(u"Twice", [](const RequestRecord&) { return std::u16string(u"first"); });
   RegisterMethod(u"Twice", [](const RequestRecord&) { return std::u16string(u"second"); });
-  TestMessage message(u"Twice");
+  MessageBuilder message(u"Twice", u"");
   LingoraReleaseReply slot = nullptr;
-  const char16_t* reply = DispatchRequest(&message.message, &slot);
+  const char16_t* reply = DispatchRequest(&message.Message(), &slot);
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(std::u16string(reply), u"second");
   EXPECT_TRUE(slot(reply));
