@@ -5,8 +5,9 @@
 // long, and every text line's Remove and every lookup would walk one. The index answers the same
 // question in constant time; DictionaryTable keeps it in step with every change of a chain.
 //
-// Open addressing with linear probing over slots of 16 bytes, at most three quarters full, doubling
-// when full; removal shifts the slots after it back, so no slot is ever a tombstone.
+// Open addressing with linear probing over slots of 16 bytes, at most three quarters full (Reserve
+// doubles the slots before one more key would pass that); removal shifts the slots after it back, so
+// no slot is ever a tombstone.
 #pragma once
 
 #include <cstddef>
