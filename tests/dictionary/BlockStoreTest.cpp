@@ -16,6 +16,7 @@
 #include "dictionary/HashTable.h"
 #include "tests/dictionary/Format2Writer.h"
 #include "tests/dictionary/LargestAllocation.h"
+#include "tests/dictionary/ValueUnits.h"
 
 namespace quillon_private {
 namespace {
@@ -26,9 +27,7 @@ using quillon_test::Format2Entry;
 using quillon_test::LargestAllocation;
 using quillon_test::WriteFormat2Block;
 
-std::u16string Units(const GlossanStringImpl& value) {
-  return value.IsEmpty() ? std::u16string() : std::u16string(value.Data(), value.Length());
-}
+using quillon_test::Units;
 
 std::string Bytes(const GlossanStringImpl& value) {
   return value.IsEmpty() ? std::string() : std::string(reinterpret_cast<const char*>(value.Data()), value.ByteLength());

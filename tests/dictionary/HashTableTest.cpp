@@ -22,9 +22,7 @@ ByteRunKey Key(std::string_view bytes) {
 
 std::uint32_t Bucket(std::string_view bytes) { return Key(bytes).Hash(kBucketCount); }
 
-std::u16string Units(const GlossanStringImpl& value) {
-  return value.IsEmpty() ? std::u16string() : std::u16string(value.Data(), value.Length());
-}
+using quillon_test::Units;
 
 std::unique_ptr<DictionaryEntry> Entry(std::string_view key, std::u16string_view value) {
   return std::make_unique<DictionaryEntry>(Key(key), value.data(), static_cast<std::uint32_t>(value.size()));

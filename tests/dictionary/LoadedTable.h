@@ -12,6 +12,7 @@
 
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/KeyHash.h"
+#include "tests/dictionary/ValueUnits.h"
 
 namespace quillon_test {
 
@@ -20,10 +21,6 @@ inline std::unique_ptr<quillon_private::DictionaryTable> LoadTable(const std::st
   std::istringstream input(file);
   table->Load(&input);
   return table;
-}
-
-inline std::u16string Units(const quillon_private::GlossanStringImpl& value) {
-  return value.Length() == 0 ? std::u16string() : std::u16string(value.Data(), value.Length());
 }
 
 // The key's bytes as text.

@@ -10,6 +10,7 @@
 
 #include "dictionary/GlossanString.h"
 #include "dictionary/TextCodecLayer.h"
+#include "tests/dictionary/ValueUnits.h"
 
 namespace quillon_private {
 namespace {
@@ -18,9 +19,7 @@ constexpr std::int32_t kUtf8 = 1;
 constexpr std::uint32_t kBuff = OVErrException::kBufferTooSmall;
 constexpr std::uint32_t kHuh = OVErrException::kConversionFailed;
 
-std::u16string Units(const GlossanStringImpl& value) {
-  return value.IsEmpty() ? std::u16string() : std::u16string(value.Data(), value.Length());
-}
+using quillon_test::Units;
 
 // The code an OVErrException thrown by `call` carries; 0 when nothing is thrown.
 template <typename Call>

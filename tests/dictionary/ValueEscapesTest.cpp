@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "tests/dictionary/ValueUnits.h"
+
 namespace quillon_private {
 namespace {
 
-std::u16string Units(const GlossanStringImpl& value) {
-  return value.IsEmpty() ? std::u16string() : std::u16string(value.Data(), value.Length());
-}
+using quillon_test::Units;
 
 std::u16string Expand(std::u16string_view written) {
   return Units(ExpandEscapes(written.data(), static_cast<std::uint32_t>(written.size())));
