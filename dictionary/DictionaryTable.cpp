@@ -32,7 +32,8 @@ GlossanStringImpl ExpandDefaultText(const char* text, std::uint32_t length, cons
 
 }  // namespace
 
-DictionaryTable::DictionaryTable() : blockStore(std::make_shared<FastArray>()) { InitTable(); }
+// No InitTable: the chains are made, all null, with the first entry.
+DictionaryTable::DictionaryTable() : blockStore(std::make_shared<FastArray>()) {}
 
 DictionaryTable::~DictionaryTable() {
   blockStore.reset();
