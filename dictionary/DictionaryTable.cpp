@@ -41,7 +41,12 @@ DictionaryTable::~DictionaryTable() {
 }
 
 void DictionaryTable::InitTable() noexcept {
+  // The entries it held leave undeleted, as entries in no chain: no index slot or back link stays.
+  index.Clear();
   if (chains == nullptr) return;  // absent chains are all null already
+  for (HashItem* item : chains->heads) {
+    for (; item != nullptr; item = item->next) AsEntry(item)->before = nullptr;
+  }
   chains->heads.fill(nullptr);
   chains->tails.fill(nullptr);
 }

@@ -59,7 +59,9 @@ class DictionaryTable {
 
   // Chained table. Find, Insert and Remove behave as walks of the chains would, in constant time: an
   // index keeps, for every key, the first equal entry in chain order (EntryIndex.h).
-  void InitTable() noexcept;    // all heads null
+  // All heads null, the index empty. The entries stored before are neither deleted nor found again:
+  // whoever empties a filled table this way must keep them to delete them.
+  void InitTable() noexcept;
   void ClearTable() noexcept;   // deletes every item of every chain
   // First entry of the key's bucket, in chain order, whose key equals `key`, or null. Sets the search
   // cursor. Allocates nothing.

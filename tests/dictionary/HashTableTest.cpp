@@ -432,29 +432,47 @@ TEST_F(ChainedTableTest, EveryStepAgreesWithAWalkOfTheChains) {
   }
 }
 
-// A table that holds no chains yet (new, or cleared after use) answers as one of 1021 null heads.
+// A table that holds no chains yet (new, cleared after use, or initialised when filled) answers as
+// one of 1021 null heads.
 TEST(ChainedTable, TableWithoutEntriesActsAsAllNullHeads) {
+  using Unlinked = std::vector<std::unique_ptr<DictionaryEntry>>;  // let go by the table, not deleted
   struct State {
     const char* name;
-    void (*prepare)(DictionaryTable&);
+    Unlinked (*prepare)(DictionaryTable&);
   };
   const State kStates[] = {
-      {"new", [](DictionaryTable&) {}},
-      {"initialised", [](DictionaryTable& t) { t.InitTable(); }},
-      {"cleared", [](DictionaryTable& t) { t.Insert(Entry("abc", u"v")); t.ClearTable(); }},
+      {"new", [](DictionaryTable&) { return Unlinked(); }},
+      {"initialised", [](DictionaryTable& t) { t.InitTable(); return Unlinked(); }},
+      {"cleared", [](DictionaryTable& t) { t.Insert(Entry("abc", u"v")); t.ClearTable(); return Unlinked(); }},
+      // Keys sharing a bucket, one defined twice, the empty key: InitTable hands them all back.
+      {"filled, then initialised",
+       [](DictionaryTable& t) {
+         std::vector<DictionaryEntry*> stored;
+         for (const char* key : {"abc", "a", "!>", "abc", "", "abcdefghij"}) {
+           stored.push_back(Entry(key, u"v").release());
+           t.Insert(std::unique_ptr<DictionaryEntry>(stored.back()));
+         }
+         t.InitTable();
+         return Unlinked(stored.begin(), stored.end());
+       }},
   };
   for (const State& state : kStates) {
     SCOPED_TRACE(state.name);
     DictionaryTable table;
-    state.prepare(table);
-    for (const char* key : {"abc", "", "a", "abcdefghij"}) {
+    const Unlinked unlinked = state.prepare(table);
+    for (const char* key : {"abc", "", "a", "!>", "abcdefghij"}) {
       EXPECT_EQ(table.Find(Key(key)), nullptr) << key;
       EXPECT_EQ(table.LastBucket(), Bucket(key)) << key;
       EXPECT_EQ(table.Previous(), nullptr) << key;
+      EXPECT_TRUE(table.Lookup(("$$$" + std::string(key)).c_str(), nullptr).IsEmpty()) << key;
       EXPECT_EQ(table.Remove(Key(key)), nullptr) << key;
       EXPECT_EQ(table.LastBucket(), Bucket(key)) << key;
     }
     for (std::uint32_t bucket = 0; bucket < kBucketCount; ++bucket) ASSERT_EQ(table.BucketHead(bucket), nullptr);
+    // An entry inserted now is its chain's only item.
+    table.Insert(Entry("a", u"again"));
+    EXPECT_EQ(table.BucketHead(Bucket("a")), table.Find(Key("a")));
+    EXPECT_EQ(table.BucketHead(Bucket("a"))->next, nullptr);
     table.ClearTable();
     table.Insert(Entry("abc", u"stored"));
     ASSERT_NE(table.Find(Key("abc")), nullptr);
