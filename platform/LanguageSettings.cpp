@@ -58,6 +58,16 @@ std::string_view GlibcDefaultScript(std::string_view language) {
 
 bool IsPosixDefault(std::string_view language) { return language == "C" || language == "POSIX"; }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Windows lists only names that begin with a language subtag; ranking any other text ("C",
+// "-FR", "-Latn") would let a folder entry that is no locale win the ordering.
+bool NamesALanguage(std::string_view windowsName) {
+  const std::string_view language = windowsName.substr(0, windowsName.find('-'));
+  return language.size() >= 2 && language.size() <= 3 &&
+         std::all_of(language.begin(), language.end(), IsAsciiLetter);
+}
+
 // Language IDs are 16 bits: rows with sort bits stand for alternative sort orders, not languages.
 bool IsLanguageIdRow(const WindowsLocale& row) { return row.lcid <= 0xFFFF; }
 
@@ -142,26 +152,21 @@ bool UserPreferredUILanguages(std::uint32_t flags, std::uint32_t* languageCount,
 
   std::u16string names;
   std::uint32_t count = 0;
+  const auto appendRewritten = [&](std::string_view posixName) {
+    const std::string name = WindowsNameFromPosixLocale(posixName);
+    if (!NamesALanguage(name)) return;
+    AppendName(names, name);
+    ++count;
+  };
   const char* languageVariable = System().getEnvironment("LANGUAGE");
-  if (languageVariable != nullptr && *languageVariable != '\0') {
-    std::string_view rest = languageVariable;
-    while (!rest.empty()) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view item = rest.substr(0, colon);
-      rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-      // An empty name would end the multi-string early: an item without one adds nothing.
-      const std::string name = WindowsNameFromPosixLocale(item);
-      if (name.empty()) continue;
-      AppendName(names, name);
-      ++count;
-    }
-  } else {
-    const std::string name = WindowsNameFromPosixLocale(UiLocaleName());
-    if (!name.empty() && !IsPosixDefault(name)) {
-      AppendName(names, name);
-      ++count;
-    }
+  for (std::string_view rest = languageVariable != nullptr ? languageVariable : "";
+       !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    appendRewritten(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
   }
+  // A LANGUAGE that names no language counts as unset.
+  if (count == 0) appendRewritten(UiLocaleName());
   names += u'\0';
 
   if (names.size() > std::numeric_limits<std::uint32_t>::max()) return false;

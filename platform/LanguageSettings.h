@@ -35,10 +35,12 @@ inline constexpr std::uint16_t kLangIdEnglishUs = 0x0409;
 // GetUserDefaultLangID: the first non-empty of LC_ALL, LC_TIME, LANG.
 [[nodiscard]] std::uint16_t UserDefaultLangId();
 
-// GetUserPreferredUILanguages with the contract of SystemInterface: the non-empty items of
-// LANGUAGE (":"-separated) in order, each rewritten by WindowsNameFromPosixLocale (an item that
-// rewrites to nothing, such as ".UTF-8", is skipped); when LANGUAGE is unset or empty, the UI
-// locale's rewritten name alone, or no name for "C" and "POSIX".
+// GetUserPreferredUILanguages with the contract of SystemInterface: the items of LANGUAGE
+// (":"-separated) in order, each rewritten by WindowsNameFromPosixLocale. An item that names no
+// language is skipped like an empty one: its rewrite does not begin with a language subtag of two
+// or three ASCII letters ("C", "POSIX", "C.UTF-8", "@latin", "_FR", ".UTF-8"). When LANGUAGE is
+// unset, empty or holds only such items, the UI locale's rewritten name alone, under the same
+// test (no name for "C" and "POSIX").
 // Bytes that are not UTF-8 reach the names as U+FFFD.
 bool UserPreferredUILanguages(std::uint32_t flags, std::uint32_t* languageCount, char16_t* buffer,
                               std::uint32_t* bufferSize);

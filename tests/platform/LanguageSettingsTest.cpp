@@ -118,12 +118,41 @@ TEST(UserPreferredUILanguages, NamesFromLanguageOrElseTheUiLocale) {
       {{{"LC_ALL", "POSIX"}}, {}},
       {{{"LANG", "C.UTF-8"}}, {}},
       {{}, {}},
-      {{{"LANGUAGE", "d\xE9"}}, {u"d\uFFFD"}},  // not UTF-8: substituted, never failing
+      {{{"LANGUAGE", "de_D\xC9"}}, {u"de-D\uFFFD"}},  // not UTF-8: substituted, never failing
       {{{"LANGUAGE", ".UTF-8:fr"}}, {u"fr"}},  // an item with no name adds no empty name
   };
   for (const Case& c : cases) {
     FakeEnvironment environment(c.environment);
     EXPECT_EQ(PreferredNames(), c.names);
+  }
+}
+
+// An item whose rewrite does not begin with a language subtag of two or three ASCII letters is
+// skipped; when nothing is left, the UI locale's name stands alone, under the same test.
+TEST(UserPreferredUILanguages, ItemsThatNameNoLanguageAreSkipped) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::vector<std::u16string> names;
+  };
+  const Case cases[] = {
+      {{{"LANGUAGE", "ja:C"}, {"LANG", "ja_JP.UTF-8"}}, {u"ja"}},
+      {{{"LANGUAGE", "C:POSIX:C.UTF-8:de"}}, {u"de"}},
+      {{{"LANGUAGE", "@latin:_FR:.UTF-8:-FR:fr"}}, {u"fr"}},
+      {{{"LANGUAGE", "english:x:12:d\xE9:f1_FR:fr_FR"}}, {u"fr-FR"}},
+      {{{"LANGUAGE", "haw:EN_us:sr@latin"}}, {u"haw", u"EN-us", u"sr-Latn"}},  // still languages
+      // Only such items: LANGUAGE counts as unset.
+      {{{"LANGUAGE", "C"}, {"LANG", "ja_JP.UTF-8"}}, {u"ja-JP"}},
+      {{{"LANGUAGE", "_FR:@latin"}, {"LC_MESSAGES", "pt_BR"}, {"LANG", "de_DE"}}, {u"pt-BR"}},
+      {{{"LANGUAGE", "POSIX:"}, {"LANG", "C"}}, {}},
+      // A UI locale that names no language gives no name either.
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "C"}}, {}},
+      {{{"LANG", "_FR"}}, {}},
+      {{{"LC_ALL", "@latin"}}, {}},
+      {{{"LANG", "english"}}, {}},
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment environment(c.environment);
+    EXPECT_EQ(PreferredNames(), c.names) << ::testing::PrintToString(c.environment);
   }
 }
 
