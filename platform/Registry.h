@@ -3,8 +3,9 @@
 //
 // Key "Software\A\B" is the folder $XDG_CONFIG_HOME/A/B ($HOME/.config/A/B when XDG_CONFIG_HOME is
 // unset, empty or not absolute); a value is the regular file of that name in that folder, and its
-// bytes are the value's data. Nothing here writes. The folder is worked out afresh at every open,
-// from System().getEnvironment.
+// bytes are the value's data. A value file larger than 1 MiB (kMaxRegistryValueBytes) is refused:
+// a preference is a few names, and a stray file must not size memory. Nothing here writes. The
+// folder is worked out afresh at every open, from System().getEnvironment.
 #pragma once
 
 #include <cstdint>
