@@ -1,6 +1,7 @@
 #include "platform/WindowsLocaleTable.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -179,6 +180,120 @@ TEST(WindowsLocaleTableTest, EveryRowIsWellFormed) {
     EXPECT_NE(std::find(std::begin(kCodePages), std::end(kCodePages), row.ansiCodePage),
               std::end(kCodePages))
         << row.ansiCodePage;
+  }
+}
+
+// ICU's LCID mapping is derived from the same public Windows data as the table, so every row is
+// compared with it. A locale's ICU name, and the parts of that name.
+struct IcuLocale {
+  std::string name;  // empty when ICU has no entry of its own for the LCID
+  std::string language;
+  std::string script;        // as ICU writes it; often left implicit
+  std::string region;
+  std::string likelyScript;  // the script ICU infers when it leaves it implicit
+};
+
+using SubtagGetter = std::int32_t (*)(const char*, char*, std::int32_t, UErrorCode*);
+
+std::string Subtag(SubtagGetter get, const std::string& name) {
+  char text[ULOC_FULLNAME_CAPACITY] = {};
+  UErrorCode status = U_ZERO_ERROR;
+  get(name.c_str(), text, sizeof text, &status);
+  return U_SUCCESS(status) ? std::string(text) : std::string();
+}
+
+std::string LikelyScript(const std::string& name) {
+  char maximized[ULOC_FULLNAME_CAPACITY] = {};
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_addLikelySubtags(name.c_str(), maximized, sizeof maximized, &status);
+  return U_SUCCESS(status) ? Subtag(uloc_getScript, maximized) : std::string();
+}
+
+IcuLocale IcuLocaleForLcid(std::uint32_t lcid) {
+  char name[ULOC_FULLNAME_CAPACITY] = {};
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_getLocaleForLCID(lcid, name, sizeof name, &status);
+  // For an LCID it lacks, ICU answers its language's first entry; only its own entries map back.
+  if (U_FAILURE(status) || uloc_getLCID(name) != lcid) return {};
+  IcuLocale locale;
+  locale.name = name;
+  locale.language = Subtag(uloc_getLanguage, locale.name);
+  locale.script = Subtag(uloc_getScript, locale.name);
+  locale.region = Subtag(uloc_getCountry, locale.name);
+  locale.likelyScript = LikelyScript(locale.name);
+  return locale;
+}
+
+// The script a row stands for: the one it states, else the one its language and region imply
+// (Chinese rows leave it to the region, as the locale code expects).
+std::string ScriptOfRow(const WindowsLocale& row) {
+  if (!row.script.empty()) return std::string(row.script);
+  return LikelyScript(std::string(row.iso639) + "_" + std::string(row.iso3166));
+}
+
+// Rows that name their locale differently from ICU on purpose, with ICU's name for the LCID
+// (empty: ICU has no entry for it).
+struct KnownDifference {
+  std::uint32_t lcid;
+  std::string_view icuName;
+};
+constexpr KnownDifference kKnownDifferences[] = {
+    // Windows reports Cusco Quechua's own code; ICU folds it into the macrolanguage "qu".
+    {0x046B, "qu_BO"},
+    {0x086B, "qu_EC"},
+    {0x0C6B, "qu_PE"},
+    // Windows reports K'iche' as "quc"; ICU keeps the retired code "qut".
+    {0x0486, "qut_GT"},
+    // Windows reports Dari as "prs"; ICU names it Persian of Afghanistan.
+    {0x048C, "fa_AF"},
+    // Windows reports Central Kurdish under the macrolanguage "ku"; ICU uses "ckb".
+    {0x0492, "ckb_Arab_IQ"},
+    // Pseudo-locales exist only on Windows.
+    {0x0501, ""},
+    {0x05FE, ""},
+    {0x09FF, ""},
+    // ICU's LCID list has no English (United Arab Emirates).
+    {0x4C09, ""},
+    // ICU maps no Georgian sort variant.
+    {0x10437, ""},
+};
+
+const KnownDifference* FindKnownDifference(std::uint32_t lcid) {
+  for (const KnownDifference& difference : kKnownDifferences) {
+    if (difference.lcid == lcid) return &difference;
+  }
+  return nullptr;
+}
+
+// Language, region and script of every row against ICU: a wrong region (pt-PT written "BR") or
+// script would otherwise hand users another locale with every other test passing.
+TEST(WindowsLocaleTableTest, EveryRowNamesTheLocaleIcuKnowsForItsLcid) {
+  for (const KnownDifference& difference : kKnownDifferences) {
+    EXPECT_NE(FindWindowsLocale(difference.lcid), nullptr)
+        << Hex(difference.lcid) << " is listed as a known difference but is no row";
+  }
+  for (const WindowsLocale& row : WindowsLocales()) {
+    SCOPED_TRACE(Hex(row.lcid));
+    const IcuLocale icu = IcuLocaleForLcid(row.lcid);
+    if (const KnownDifference* difference = FindKnownDifference(row.lcid)) {
+      // ICU's answer is pinned so that a change of it is looked at again; what it still shares
+      // with the row must agree.
+      EXPECT_EQ(icu.name, difference->icuName);
+      if (!icu.region.empty()) {
+        EXPECT_EQ(row.iso3166, icu.region);
+      }
+      if (!icu.script.empty()) {
+        EXPECT_EQ(row.script, icu.script);
+      }
+      continue;
+    }
+    if (icu.name.empty()) {
+      ADD_FAILURE() << "ICU has no entry for this LCID";
+      continue;
+    }
+    EXPECT_EQ(row.iso639, icu.language) << "ICU: " << icu.name;
+    EXPECT_EQ(row.iso3166, icu.region) << "ICU: " << icu.name;
+    EXPECT_EQ(ScriptOfRow(row), icu.likelyScript) << "ICU: " << icu.name;
   }
 }
 
