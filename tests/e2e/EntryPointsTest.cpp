@@ -63,6 +63,15 @@ TEST_F(EntryPoints, EmptySlotTwoLogsNothingUntilACallbackIsRegistered) {
   EXPECT_TRUE(OtherLog().empty());
 }
 
+TEST_F(EntryPoints, EmptySlotTwoSilencesTheCallbackRegisteredBefore) {
+  InitializeWithCapture();
+  LingoraHostInterface silent{nullptr, nullptr, nullptr};
+  ASSERT_EQ(library->initialize(&context, &silent), 1);
+  Send(u"LocalizeData", u"");
+  library->finalize();
+  EXPECT_TRUE(CapturedLog().empty());
+}
+
 TEST_F(EntryPoints, ReinitializeMovesEveryLaterLineToTheNewCallback) {
   OtherLog().clear();
   InitializeWithCapture();

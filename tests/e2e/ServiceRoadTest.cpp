@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,39 @@ std::u16string ReplyOf(const std::u16string& entries) {
 std::u16string Entry(const std::u16string& key, const std::u16string& value) {
   return u"<data toLocalize=\"" + key + u"\">" + value + u"</data>";
 }
+
+// A folder made outside the test's temporary folders, removed at the end with every folder made for
+// it; one that is there already is left alone and fails the test.
+class PlantedFolder {
+ public:
+  explicit PlantedFolder(const std::filesystem::path& path) : folder(path.lexically_normal()) {
+    if (std::filesystem::exists(folder)) {
+      ADD_FAILURE() << folder << " exists already";
+      return;
+    }
+    made = folder;
+    while (!std::filesystem::exists(made.parent_path())) made = made.parent_path();
+    std::filesystem::create_directories(folder);
+  }
+  ~PlantedFolder() {
+    std::error_code ignored;
+    if (!made.empty()) std::filesystem::remove_all(made, ignored);
+  }
+  PlantedFolder(const PlantedFolder&) = delete;
+  PlantedFolder& operator=(const PlantedFolder&) = delete;
+
+  void Write(const std::filesystem::path& relative, std::string_view bytes) const {
+    if (made.empty()) return;
+    const std::filesystem::path file = folder / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+
+ private:
+  std::filesystem::path folder;
+  std::filesystem::path made;  // the outermost folder made; empty when nothing was
+};
 
 // Three locales that each say who they are.
 class ServiceRoad : public ServiceTest {
@@ -50,6 +85,11 @@ class ServiceRoad : public ServiceTest {
                    {50, u"Searching for en_US locale dictionary."}};
     lines.insert(lines.end(), rest.begin(), rest.end());
     return lines;
+  }
+  // The request is served from the dictionary cache: no file is looked for, none is read.
+  void ExpectServedFromCache(const std::u16string& locale, const std::u16string& who) {
+    EXPECT_EQ(Who(locale), ReplyOf(Entry(u"$$$/Who", who)));
+    EXPECT_EQ(TakeLog(), (LogLines{{10, u"Inside LocalizeData"}}));
   }
 };
 
@@ -110,6 +150,32 @@ TEST_F(ServiceRoad, MissingBestLocaleFallsBackToEnglish) {
   EXPECT_EQ(TakeLog(),
             MissingLocaleLog(u"it_IT", {{50, u"Error finding best Locale dictionary file."},
                                         {30, u"Dictionary reading successful."}}));
+  // The English dictionary is cached under it_IT's key, not under en_US's.
+  std::filesystem::remove(dictionaries.Path() / "Dictionary/en_US/stringTable.glsd");
+  ExpectServedFromCache(u"it_IT", u"english");
+}
+
+// A failed request leaves its best locale cached under its dictionary key: the next request for
+// that locale tries the same one, whatever the folder holds by then.
+TEST_F(ServiceRoad, BestLocaleOfAFailedRequestIsCachedUnderItsDictionaryKey) {
+  SetPreference("de_DE;fr_FR");
+  std::filesystem::remove_all(dictionaries.Path() / "Dictionary/en_US");
+  std::filesystem::remove_all(dictionaries.Path() / "Dictionary/fr_FR");
+  std::filesystem::remove(dictionaries.Path() / "Dictionary/de_DE/stringTable.glsd");
+  EXPECT_EQ(Who(u"it_IT"), u"");
+  EXPECT_EQ(TakeLog(),
+            MissingLocaleLog(u"it_IT", {{50, u"Error finding best Locale dictionary file."},
+                                        {50, u"Error finding english dictionary file."}}));
+
+  // fr_FR would be the best now, as a locale not asked for before shows; it_IT keeps de_DE.
+  std::filesystem::remove_all(dictionaries.Path() / "Dictionary/de_DE");
+  WriteDictionary("fr_FR", "$$$/Who=fran\xC3\xA7" "ais\n");
+  WriteDictionary("en_US", "$$$/Who=english\n");
+  EXPECT_EQ(Who(u"it_IT"), ReplyOf(Entry(u"$$$/Who", u"english")));
+  EXPECT_EQ(TakeLog(),
+            MissingLocaleLog(u"it_IT", {{50, u"Error finding best Locale dictionary file."},
+                                        {30, u"Dictionary reading successful."}}));
+  EXPECT_EQ(Who(u"es_ES"), ReplyOf(Entry(u"$$$/Who", u"français")));
 }
 
 TEST_F(ServiceRoad, ChosenLocaleWithoutFileGoesStraightToEnglish) {
@@ -118,6 +184,8 @@ TEST_F(ServiceRoad, ChosenLocaleWithoutFileGoesStraightToEnglish) {
   EXPECT_EQ(Who(u""), ReplyOf(Entry(u"$$$/Who", u"english")));
   EXPECT_EQ(TakeLog(),
             MissingLocaleLog(u"de_DE", {{30, u"Dictionary reading successful."}}));
+  std::filesystem::remove(dictionaries.Path() / "Dictionary/en_US/stringTable.glsd");
+  ExpectServedFromCache(u"", u"english");
 }
 
 TEST_F(ServiceRoad, NoFileAtAllFailsEveryTimeUntilOneAppears) {
@@ -141,6 +209,18 @@ TEST_F(ServiceRoad, MissingFolderAnswersEnglishUntilFinalize) {
   EXPECT_EQ(LocaleForApplet(), u"en_US");
   library->finalize();
   EXPECT_EQ(LocaleForApplet(), u"fr_FR");
+}
+
+TEST_F(ServiceRoad, FinalizeDropsTheLoadedDictionaries) {
+  EXPECT_EQ(Who(u"fr_FR"), ReplyOf(Entry(u"$$$/Who", u"français")));
+  WriteDictionary("fr_FR", "$$$/Who=nouveau\n");
+  EXPECT_EQ(Who(u"fr_FR"), ReplyOf(Entry(u"$$$/Who", u"français")));
+  library->finalize();
+  TakeLog();
+  EXPECT_EQ(Who(u"fr_FR"), ReplyOf(Entry(u"$$$/Who", u"nouveau")));
+  EXPECT_EQ(TakeLog(), (LogLines{{10, u"Inside LocalizeData"},
+                                 {30, PathLine(u"fr_FR")},
+                                 {30, u"Dictionary reading successful."}}));
 }
 
 TEST_F(ServiceRoad, AFolderNamedLikeTheFileCountsAsPresentButCannotBeOpened) {
@@ -171,9 +251,20 @@ TEST_F(ServiceRoad, LocalesThatAreNotOneFolderNameCountAsMissing) {
 
 TEST_F(ServiceRoad, AppletIdPrefixThatIsNotOneFolderNameFindsNothing) {
   // Without a path the folder is the host's folder + "/../" + the ID's prefix: "../" must not climb.
-  for (const std::u16string appletId : {u"../Viewer_2", u".._2", u"a/b_2", u"a\\b_2"}) {
+  // A dictionary folder the user would choose stands where each ID leads, and must stay unread.
+  SetPreference("fr_FR");
+  const std::filesystem::path hostFolder =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"../Viewer_2", "../Viewer"}, {u".._2", ".."}, {u"._2", "."},
+      {u"a/b_2", "a/b"},             {u"a\\b_2", "a\\b"}};
+  for (const auto& [appletId, prefix] : cases) {
+    SCOPED_TRACE(prefix);
+    const PlantedFolder planted(hostFolder / ".." / prefix / "resources/Dictionary");
+    planted.Write("fr_FR/stringTable.glsd", "$$$/Who=planted\n");
+    planted.Write("en_US/stringTable.glsd", "$$$/Who=planted\n");
     host::Reply reply = Send(u"LocalizeData", host::LocalizePayload(appletId, u"1", u"", u"", {u"$$$/Who"}));
-    EXPECT_EQ(reply.text, u"") << host::ToUtf8(appletId);
+    EXPECT_EQ(reply.text, u"");
     EXPECT_EQ(Send(u"GetLocaleForApplet", host::LocalePayload(appletId, u"1", u"")).text, u"en_US");
   }
 }
