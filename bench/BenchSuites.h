@@ -11,5 +11,7 @@ void RegisterLoadBenchmarks(const std::vector<std::size_t>& sizes);
 void RegisterLookupBenchmarks(const std::vector<std::size_t>& sizes);
 void RegisterGettextBenchmarks(const std::vector<std::size_t>& sizes);
 void RegisterEndToEndBenchmarks(const std::vector<std::size_t>& sizes);
+// Locale ordering does not depend on N: its cases are registered once.
+void RegisterOrderingBenchmarks();
 
 }  // namespace lingora::bench

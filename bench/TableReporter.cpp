@@ -187,12 +187,21 @@ TableReporter::Row TableReporter::EndToEndRow(const std::vector<std::string>& pa
           met};
 }
 
+TableReporter::Row TableReporter::OrderRow(const std::vector<std::string>& parts,
+                                           const Measurement& m) const {
+  const std::string folders = parts[1].substr(0, parts[1].find('f'));
+  const std::string preferences = parts[2].substr(0, parts[2].find('p'));
+  return {"order " + folders + " folder names by " + preferences + " preferences",
+          Duration(m.seconds, "/call"), "", "", "", "", "", ""};
+}
+
 namespace {
 
 // Runs go size by size, so that each figure is measured close in time to the one it is compared
 // with; the table goes suite by suite and case by case, sizes ascending.
 std::vector<std::string> TableOrder(const std::vector<std::string>& runOrder) {
-  static const std::vector<std::string> kSuites = {"load", "lookup", "gettext", "e2e", "floor"};
+  static const std::vector<std::string> kSuites = {"load", "lookup", "gettext",
+                                                   "e2e",  "floor",  "order"};
   std::vector<std::string> cases;  // names without their size, in the order first run
   auto caseOf = [](const std::string& name) { return name.substr(0, name.rfind('/')); };
   for (const std::string& name : runOrder) {
@@ -233,10 +242,13 @@ void TableReporter::Finalize() {
       row = GettextRow(parts, m);
     } else if (suite == "e2e" && parts.size() == 3) {
       row = EndToEndRow(parts, m);
+    } else if (suite == "order" && parts.size() == 3) {
+      row = OrderRow(parts, m);
     } else {
       row = {name, Duration(m.seconds, ""), "", "", "", "", "", ""};
     }
-    row.insert(row.begin(), parts.back());
+    // Ordering takes no dictionary: its rows have no N.
+    row.insert(row.begin(), suite == "order" ? std::string() : parts.back());
     rows.push_back(std::move(row));
   }
 

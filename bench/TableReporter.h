@@ -1,6 +1,7 @@
 // Collects every run and prints, at the end, one table of the figures with their ratios and targets:
 // load time, MB/s and memory per entry; lookup and dgettext time per key; end-to-end time per request
-// beside the XML floor. Progress goes to the error stream while the runs go on.
+// beside the XML floor; locale ordering time per call. Progress goes to the error stream while the
+// runs go on.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ class TableReporter : public benchmark::BenchmarkReporter {
   [[nodiscard]] Row LookupRow(const std::vector<std::string>& parts, const Measurement& m) const;
   [[nodiscard]] Row GettextRow(const std::vector<std::string>& parts, const Measurement& m) const;
   [[nodiscard]] Row EndToEndRow(const std::vector<std::string>& parts, const Measurement& m) const;
+  [[nodiscard]] Row OrderRow(const std::vector<std::string>& parts, const Measurement& m) const;
 
   std::vector<std::string> order;  // names in the order they ran
   std::map<std::string, Measurement> measurements;

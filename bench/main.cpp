@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     lingora::bench::RegisterGettextBenchmarks({size});
     lingora::bench::RegisterEndToEndBenchmarks({size});
   }
+  lingora::bench::RegisterOrderingBenchmarks();
 
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());

@@ -3,7 +3,7 @@
 // LC_MESSAGES, LANG and LANGUAGE, from which the preference list is composed when the registry
 // value is empty. Each line is also parsed as a tag and looked up in the system's table. The
 // available names are ordered by the registry value split as a list, and by the user's whole
-// preference list.
+// preference list, each time also one promotion at a time, which must give the same order.
 //
 // The promises that the headers make about results are checked; a broken one aborts.
 #include <algorithm>
@@ -109,14 +109,40 @@ void SplitAndCheck(std::vector<std::string>& items, const std::string& text) {
   Check(itemBytes == static_cast<std::size_t>(std::count_if(read.begin(), read.end(), IsListByte)));
 }
 
-// Ordering only moves pointers, keeps the closing null, and leaves the unranked names in their order.
+// The ordering as its header states it, one promotion after another from the ranked prefix.
+std::size_t OrderStepByStep(const char** available, const std::vector<std::string>& preferences) {
+  if (preferences.empty() || available[0] == nullptr) return 0;
+  std::size_t ranked = 0;
+  const auto promote = [&](const std::string& target, bool compareFullTag) {
+    if (!PromoteMatchingLocale(available, ranked, target.c_str(), compareFullTag)) return false;
+    ++ranked;
+    return true;
+  };
+  for (const std::string& preference : preferences) {
+    LocaleTag tag;
+    (void)ParseLocaleTag(tag, preference.c_str());
+    const std::string languageScript = FormatLanguageScript(tag);
+    promote(FormatFullTag(tag), true);
+    promote(languageScript, true);
+    const std::string representative = RepresentativeLocale(languageScript);
+    if (!representative.empty()) promote(representative, true);
+    while (promote(languageScript, false)) {
+    }
+  }
+  return ranked;
+}
+
+// Ordering only moves pointers, keeps the closing null, leaves the unranked names in their order,
+// and ranks as the step-by-step ordering does.
 void OrderAndCheck(const std::vector<std::string>& names, const std::vector<std::string>& preferences) {
   std::vector<const char*> original;
   for (const std::string& name : names) original.push_back(name.c_str());
   std::vector<const char*> available = original;
   available.push_back(nullptr);
 
+  std::vector<const char*> stepByStep = available;
   const std::size_t ranked = OrderLocalesByPreference(available.data(), preferences);
+  Check(ranked == OrderStepByStep(stepByStep.data(), preferences) && available == stepByStep);
   Check(ranked <= names.size());
   Check(available.back() == nullptr);
   available.pop_back();
