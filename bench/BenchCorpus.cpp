@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <stdexcept>
+#include <utility>
 
 namespace lingora::bench {
 namespace {
@@ -29,11 +31,13 @@ class ScratchDirectory {
   std::string path;
 };
 
-std::unique_ptr<Corpus> MakeCorpus(std::size_t size) {
+std::unique_ptr<Corpus> MakeCorpus(std::vector<BenchEntry> entries, const std::string& name,
+                                   std::span<const DictionaryFormat> formats) {
+  const std::size_t size = entries.size();
   auto corpus = std::make_unique<Corpus>();
   corpus->size = size;
-  corpus->entries = GenerateEntries(size);
-  corpus->folder = ScratchFolder() + "/" + std::to_string(size);
+  corpus->entries = std::move(entries);
+  corpus->folder = ScratchFolder() + "/" + name;
 
   corpus->hitOrder.resize(size);
   for (std::size_t i = 0; i < size; ++i) corpus->hitOrder[i] = i;
@@ -48,7 +52,7 @@ std::unique_ptr<Corpus> MakeCorpus(std::size_t size) {
     corpus->keyBytes += entry.key.size();
     corpus->valueBytes += 2 * entry.wideValue.size();
   }
-  for (DictionaryFormat format : kAllFormats) {
+  for (DictionaryFormat format : formats) {
     WriteFile(corpus->DictionaryFile(format), DictionaryBytes(corpus->entries, format));
   }
   return corpus;
@@ -71,7 +75,22 @@ std::size_t Corpus::FileSize(DictionaryFormat format) const {
 const Corpus& CorpusOf(std::size_t size) {
   static std::map<std::size_t, std::unique_ptr<Corpus>> corpora;
   std::unique_ptr<Corpus>& corpus = corpora[size];
-  if (corpus == nullptr) corpus = MakeCorpus(size);
+  if (corpus == nullptr) {
+    corpus = MakeCorpus(GenerateEntries(size), std::to_string(size), kAllFormats);
+  }
+  return *corpus;
+}
+
+const Corpus& CraftedCorpusOf(std::size_t size) {
+  static std::map<std::size_t, std::unique_ptr<Corpus>> corpora;
+  std::unique_ptr<Corpus>& corpus = corpora[size];
+  if (corpus == nullptr) {
+    std::vector<BenchEntry> entries = CorpusOf(size).entries;
+    std::vector<std::string> keys = GenerateCollidingKeys(size);
+    for (std::size_t i = 0; i < size; ++i) entries[i].key = std::move(keys[i]);
+    constexpr DictionaryFormat kFormats[] = {DictionaryFormat::kBinary15};
+    corpus = MakeCorpus(std::move(entries), "crafted-" + std::to_string(size), kFormats);
+  }
   return *corpus;
 }
 

@@ -32,6 +32,10 @@ struct Corpus {
 // The corpus of `size` entries; files are written on the first call for that size.
 const Corpus& CorpusOf(std::size_t size);
 
+// The values of CorpusOf(size) under keys that collide in an unseeded hash (GenerateCollidingKeys),
+// as a format 1.5 file only.
+const Corpus& CraftedCorpusOf(std::size_t size);
+
 // A folder of this process, removed when the process ends.
 const std::string& ScratchFolder();
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string_view>
 #include <unordered_set>
@@ -110,6 +112,38 @@ std::vector<std::string> GenerateMissingKeys(const std::vector<BenchEntry>& entr
     if (present.count(key) == 0 && chosen.insert(key).second) missing.push_back(std::move(key));
   }
   return missing;
+}
+
+std::vector<std::string> GenerateCollidingKeys(std::size_t count) {
+  // The attacked hash: h = length * M, then for each 8-byte word h = (h ^ word) * M, h ^= h >> 29,
+  // then a fixed finalizer. Every step after the xor is a bijection of h, so two keys of one length
+  // whose last word is chosen as (state before it) ^ kPivot leave one state behind and collide in
+  // all 64 bits. The first 24 bytes are free, so a counter there gives as many keys as wanted.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  constexpr std::uint64_t kPivot = 0x4B4B4B4B4B4B4B4Bull;  // any value
+  constexpr std::size_t kPrefix = 24;
+  std::vector<std::string> keys;
+  keys.reserve(count);
+  for (std::size_t number = 0; keys.size() < count; ++number) {
+    char prefix[kPrefix + 1];
+    std::snprintf(prefix, sizeof prefix, "/Crafted/Key_%010zu/", number);
+    std::uint64_t h = (kPrefix + 8) * kMultiplier;
+    for (std::size_t i = 0; i < kPrefix; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, prefix + i, 8);
+      h = (h ^ word) * kMultiplier;
+      h ^= h >> 29;
+    }
+    const std::uint64_t last = h ^ kPivot;
+    std::string key(prefix, kPrefix);
+    key.append(reinterpret_cast<const char*>(&last), 8);
+    // A specification is a C string and its "=" starts a default text; the few keys whose last word
+    // holds either are left out.
+    if (key.find('\0') == std::string::npos && key.find('=') == std::string::npos) {
+      keys.push_back(std::move(key));
+    }
+  }
+  return keys;
 }
 
 std::string SpecificationOf(const std::string& key) { return "$$$" + key; }

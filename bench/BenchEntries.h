@@ -22,6 +22,11 @@ std::vector<BenchEntry> GenerateEntries(std::size_t count);
 std::vector<std::string> GenerateMissingKeys(const std::vector<BenchEntry>& entries,
                                              std::size_t count);
 
+// `count` distinct keys of 32 bytes, none holding a NUL or "=", that all share one value of an
+// unseeded word-folding hash (BenchEntries.cpp): what a chosen-key attack on the dictionary's entry
+// index would store.
+std::vector<std::string> GenerateCollidingKeys(std::size_t count);
+
 // The specification a host sends for a stored key.
 std::string SpecificationOf(const std::string& key);
 

@@ -54,8 +54,11 @@ std::unique_ptr<quillon::GlossanDictionary> CountedLoad(const Corpus& corpus,
   return dictionary;
 }
 
-void BM_Load(benchmark::State& state, DictionaryFormat format, std::size_t size) {
-  const Corpus& corpus = CorpusOf(size);
+using CorpusMaker = const Corpus& (*)(std::size_t size);
+
+void BM_Load(benchmark::State& state, CorpusMaker corpusOf, DictionaryFormat format,
+             std::size_t size) {
+  const Corpus& corpus = corpusOf(size);
   const std::size_t fileSize = corpus.FileSize(format);
   Footprint footprint;
   if (!AnswersLikeTheCorpus(corpus, *CountedLoad(corpus, format, footprint))) {
@@ -91,9 +94,17 @@ void RegisterLoadBenchmarks(const std::vector<std::size_t>& sizes) {
     for (std::size_t size : sizes) {
       const std::string name =
           "load/" + std::string(NameOf(format)) + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(name.c_str(), BM_Load, format, size)
+      benchmark::RegisterBenchmark(name.c_str(), BM_Load, &CorpusOf, format, size)
           ->Unit(benchmark::kMicrosecond);
     }
+  }
+  // Beside load/1.5/N, the same values under keys chosen to collide in an unseeded hash: the entry
+  // index must not let them cost more.
+  for (std::size_t size : sizes) {
+    const std::string name = "load/1.5-crafted/" + std::to_string(size);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Load, &CraftedCorpusOf,
+                                 DictionaryFormat::kBinary15, size)
+        ->Unit(benchmark::kMicrosecond);
   }
 }
 

@@ -63,6 +63,7 @@ std::string FormatCase(const std::string& format) {
   if (format == "utf8-text") return "UTF-8 text";
   if (format == "utf16-text") return "UTF-16LE text";
   if (format == "1.5") return "format 1.5";
+  if (format == "1.5-crafted") return "format 1.5, colliding keys";
   if (format == "2.1") return "format 2";
   return format;
 }
@@ -117,6 +118,15 @@ TableReporter::Row TableReporter::LoadRow(const std::vector<std::string>& parts,
   if (format == "2.1") rateLimit = 1000;
 
   std::vector<std::string> targets, met;
+  std::string ratio;
+  // Colliding keys against random ones with the same values: they must not cost more to load.
+  const Measurement* random = format == "1.5-crafted" ? Find("load/1.5/" + parts[2]) : nullptr;
+  if (random != nullptr) {
+    const double value = m.seconds / random->seconds;
+    ratio = Fixed(value, 2) + " x random keys";
+    targets.push_back("<=1.5 x random keys");
+    met.push_back(YesNo(value <= 1.5));
+  }
   if (rateLimit > 0) {
     targets.push_back(">=" + Fixed(rateLimit, 0) + " MB/s");
     met.push_back(YesNo(megabytesPerSecond >= rateLimit));
@@ -132,7 +142,7 @@ TableReporter::Row TableReporter::LoadRow(const std::vector<std::string>& parts,
     }
   }
   return {"load " + FormatCase(format) + ", " + StoreOf(format), Duration(m.seconds, "/load"),
-          Fixed(megabytesPerSecond, 0), Fixed(extraBytes, 0), allocations, "", Join(targets),
+          Fixed(megabytesPerSecond, 0), Fixed(extraBytes, 0), allocations, ratio, Join(targets),
           Join(met)};
 }
 
