@@ -76,6 +76,40 @@ TEST(KeyHash, StaysBelowTheModulus) {
   EXPECT_EQ(HashKeyBytes(key.data(), key.size(), 1), 0u);
 }
 
+// A slip in a rotation or a constant would leave every lookup right and the index hash weak, so the
+// published SipHash-1-3 values pin it: key bytes 00..0f, message bytes 00..(length - 1).
+TEST(IndexHash, MatchesThePublishedSipHash13Values) {
+  struct Case {
+    std::size_t length;
+    std::uint64_t hash;
+  };
+  constexpr Case kCases[] = {
+      {0, 0xABAC0158050FC4DCull},  {1, 0xC9F49BF37D57CA93ull},  {7, 0xD3927D989BB11140ull},
+      {8, 0x369095118D299A8Eull},  {15, 0xD320D86D2A519956ull}, {16, 0xCC4FDD1A7D908B66ull},
+      {63, 0x9D199062B7BBB3A8ull},
+  };
+  const IndexHashKey key{0x0706050403020100ull, 0x0F0E0D0C0B0A0908ull};
+  unsigned char message[64];
+  for (std::size_t i = 0; i < sizeof message; ++i) message[i] = static_cast<unsigned char>(i);
+  for (const Case& c : kCases) EXPECT_EQ(SipHash13(key, message, c.length), c.hash) << c.length;
+}
+
+// A random source failing unseen, or the index hashing under a fixed secret, would give every
+// process one hash that keys can be chosen against.
+TEST(IndexHash, HashesUnderASecretDrawnAtRandom) {
+  const IndexHashKey first = DrawIndexHashKey();
+  const IndexHashKey second = DrawIndexHashKey();
+  EXPECT_FALSE(first.k0 == second.k0 && first.k1 == second.k1);
+
+  const std::string_view keys[] = {"/Viewer/Dialog_17/Button_Label_3", "abc"};
+  int sameAsUnkeyed = 0;
+  for (std::string_view key : keys) {
+    const std::uint64_t unkeyed = SipHash13(IndexHashKey{}, key.data(), key.size());
+    sameAsUnkeyed += WholeKeyHash(key.data(), key.size()) == static_cast<std::uint32_t>(unkeyed);
+  }
+  EXPECT_LT(sameAsUnkeyed, 2);  // one chance in 2^32 each
+}
+
 // --- keys ---
 
 TEST(ByteRunKey, BorrowsOrOwnsItsBytes) {
