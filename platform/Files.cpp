@@ -1,11 +1,13 @@
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ext/stdio_filebuf.h>
+
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 #include "platform/TextCodec.h"
@@ -25,6 +27,21 @@ struct DirCloser {
   void operator()(DIR* dir) const noexcept { closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// Reads a descriptor's bytes unchanged, through the same buffered reading as std::ifstream.
+class DescriptorStream final : public std::istream {
+ public:
+  // Takes `fd` over: the buffer closes it, or this constructor does when no buffer could take it.
+  explicit DescriptorStream(int fd)
+      : std::istream(nullptr), buffer(fd, std::ios::in | std::ios::binary) {
+    if (!buffer.is_open()) ::close(fd);
+    rdbuf(&buffer);
+  }
+  [[nodiscard]] bool IsOpen() const { return buffer.is_open(); }
+
+ private:
+  __gnu_cxx::stdio_filebuf<char> buffer;
+};
 
 }  // namespace
 
@@ -83,13 +100,29 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::u16string& folder)
   return entries;
 }
 
+FileDescriptor::~FileDescriptor() {
+  if (fd >= 0) ::close(fd);
+}
+
+FileDescriptor OpenRegularFile(const std::string& nativePath, struct stat& info) {
+  FileDescriptor file(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.Get() < 0) return file;
+  // The check is made on what was opened, so nothing can be swapped in between. Linux opens
+  // folders for reading; Windows does not, and callers rely on that refusal.
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileDescriptor(-1);
+  // A file system that honours the flag on regular files must not cut reads short.
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags >= 0) (void)::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
 std::unique_ptr<std::istream> OpenForReading(const std::u16string& path) {
-  const std::string nativePath = ToNativePath(path);
-  // Linux opens folders for reading; Windows does not, and callers rely on that refusal.
   struct stat info {};
-  if (stat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  auto stream = std::make_unique<std::ifstream>(nativePath, std::ios::in | std::ios::binary);
-  if (!stream->is_open()) return nullptr;
+  FileDescriptor file = OpenRegularFile(ToNativePath(path), info);
+  if (file.Get() < 0) return nullptr;
+  // The stream is allocated before the descriptor is handed over, so a failed allocation closes it.
+  std::unique_ptr<DescriptorStream> stream(new DescriptorStream(file.Release()));
+  if (!stream->IsOpen()) return nullptr;
   return stream;
 }
 

@@ -2,11 +2,14 @@
 // path. Paths are UTF-16 here and UTF-8 on disk; the separator is '/'.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lingora::platform {
@@ -35,8 +38,28 @@ struct FolderEntry {
 // order never depends on the file system. nullopt when the folder cannot be listed.
 [[nodiscard]] std::optional<std::vector<FolderEntry>> ListFolder(const std::u16string& folder);
 
+// An open file descriptor (or none, below 0), closed when this object goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) noexcept : fd(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd(other.Release()) {}
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
+  ~FileDescriptor();
+  [[nodiscard]] int Get() const noexcept { return fd; }
+  // Hands the descriptor over: this object no longer closes it.
+  [[nodiscard]] int Release() noexcept { return std::exchange(fd, -1); }
+
+ private:
+  int fd;
+};
+
+// Opens `nativePath` for reading and keeps it only when what was opened is a regular file, whose
+// status `info` then receives. The open never waits, so a FIFO or device in the file's place is
+// refused at once instead of blocking. Holds no descriptor when refused.
+[[nodiscard]] FileDescriptor OpenRegularFile(const std::string& nativePath, struct stat& info);
+
 // Opens a regular file for reading its bytes unchanged. Null when the file is missing, cannot be
-// opened, or is not a regular file (a folder is refused, as on Windows).
+// opened, or is not a regular file (a folder is refused, as on Windows; a FIFO, without waiting).
 [[nodiscard]] std::unique_ptr<std::istream> OpenForReading(const std::u16string& path);
 
 }  // namespace lingora::platform

@@ -1,10 +1,10 @@
 #include "platform/Registry.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 
 namespace lingora::platform {
@@ -32,20 +32,6 @@ bool IsFolder(const std::string& path) {
   struct stat info{};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) noexcept : fd(fd) {}
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const noexcept { return fd; }
-
- private:
-  int fd;
-};
 
 // Reads up to `capacity` bytes; the count read, or -1 on a read error.
 long ReadUpTo(int fd, std::uint8_t* data, std::uint32_t capacity) {
@@ -105,11 +91,9 @@ std::int32_t QueryRegistryValue(const RegistryKey& key, const char* valueName, s
   if (valueName == nullptr || !IsSafeComponent(valueName)) return kStatusFileNotFound;
   const std::string path = key.folder + '/' + valueName;
 
-  // O_NONBLOCK: a FIFO put in place of the file must not hang the host; it is refused below.
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.Get() < 0) return kStatusFileNotFound;
   struct stat info{};
-  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return kStatusFileNotFound;
+  const FileDescriptor file = OpenRegularFile(path, info);
+  if (file.Get() < 0) return kStatusFileNotFound;
   if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > kMaxRegistryValueBytes) {
     return kStatusInvalidData;
   }

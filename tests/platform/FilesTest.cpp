@@ -1,12 +1,16 @@
 // Files and paths on real temporary folders.
 #include "platform/Files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -109,6 +113,55 @@ TEST(OpenForReading, ReadsBytesUnchangedAndRefusesFolders) {
 
   EXPECT_EQ(OpenForReading(temp.Wide() + u"/stringTable.glsd"), nullptr);
   EXPECT_EQ(OpenForReading(temp.Wide() + u"/missing"), nullptr);
+}
+
+TEST(OpenForReading, RefusesAFifoWithoutWaitingForAWriter) {
+  TempFolder temp;
+  const std::string fifo = temp.path + "/stringTable.glsd";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto opened = std::async(std::launch::async,
+                           [&] { return OpenForReading(temp.Wide() + u"/stringTable.glsd"); });
+  if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    // Become the writer the open waits for, so that the test fails instead of hanging.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    opened.wait();
+    close(writer);
+    FAIL() << "opening a FIFO waited for a writer";
+  }
+  EXPECT_EQ(opened.get(), nullptr);
+}
+
+TEST(OpenForReading, SeeksAndReportsPositionsLikeAFileStream) {
+  TempFolder temp;
+  temp.Write("file", "0123456789");
+  const auto stream = OpenForReading(temp.Wide() + u"/file");
+  ASSERT_NE(stream, nullptr);
+  char head[4] = {};
+  ASSERT_TRUE(stream->read(head, 3));
+  EXPECT_STREQ(head, "012");
+  EXPECT_EQ(stream->tellg(), 3);
+  stream->seekg(0, std::ios::end);
+  EXPECT_EQ(stream->tellg(), 10);
+  stream->seekg(7);
+  EXPECT_EQ(stream->get(), '7');
+  stream->seekg(0, std::ios::beg);
+  EXPECT_EQ(stream->get(), '0');
+}
+
+TEST(OpenForReading, EveryOpenedFileIsClosedWithItsStream) {
+  TempFolder temp;
+  temp.Write("file", "x");
+  temp.MakeFolder("folder");
+  const auto openDescriptors = [] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      ++count;
+    }
+    return count;
+  };
+  const std::size_t before = openDescriptors();
+  for (const char16_t* name : {u"/file", u"/folder"}) (void)OpenForReading(temp.Wide() + name);
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(OpenForReading, OpensNonAsciiPaths) {
