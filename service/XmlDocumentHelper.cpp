@@ -1,5 +1,7 @@
 #include "service/XmlDocumentHelper.h"
 
+#include <new>
+
 #include "platform/TextCodec.h"
 
 namespace lingora {
@@ -26,8 +28,11 @@ XmlDocumentHelper::XmlDocumentHelper() : document(std::make_unique<pugi::xml_doc
 XmlDocumentHelper::~XmlDocumentHelper() = default;
 
 void XmlDocumentHelper::LoadDocument(std::u16string_view text) {
-  // The result is deliberately ignored: a payload that does not parse reads as what was built.
-  (void)document->load_string(ToXmlString(text).c_str(), pugi::parse_default);
+  // A payload that does not parse reads as what was built. A parse cut short by memory running out
+  // is no such payload: what it lost (a path, say) would be read as never sent.
+  const pugi::xml_parse_result result =
+      document->load_string(ToXmlString(text).c_str(), pugi::parse_default);
+  if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
 }
 
 std::vector<pugi::xml_node> XmlDocumentHelper::SelectNodes(std::u16string_view expression, int& count) const {

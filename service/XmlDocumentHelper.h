@@ -38,6 +38,7 @@ class XmlDocumentHelper {
   // Parses `text` up to its first NUL unit into the working document with parse_default, replacing
   // what it held; one leading U+FEFF is skipped. A parse error is not reported: the document keeps
   // the nodes built before the error (none when there was no element), and queries run on those.
+  // Memory running out during the parse throws std::bad_alloc instead.
   void LoadDocument(std::u16string_view text);
 
   // Every match of the XPath `expression` with the document node as context, in the node set's

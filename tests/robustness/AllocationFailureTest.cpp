@@ -6,6 +6,8 @@
 //   - the same manager, caches and system locale table, as the failure left them, serve the next
 //     request with the full reply of a run without failures;
 //   - after finalize every block allocated on the way is free again.
+// A long payload, which pugixml parses into several memory pages, has only pugixml's allocations
+// failed: counting all of them would make the sweep grow with the square of the payload.
 // Under AddressSanitizer, LeakSanitizer also checks the whole run at the end of each test.
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@ struct RoadCase {
   const char16_t* method;
   const char16_t* locale;      // the request's locale element ("LocalizeData" only)
   const char16_t* replyHolds;  // a sign that the clean reply is the right one
+  bool longPayload = false;    // RoadFolder::LongPayload, with pugixml's allocations failing
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -56,6 +59,11 @@ const RoadCase kRoadCases[] = {
     // A missing locale falls back to the best one, which is then cached under the missing name.
     {"FallbackLocale", u"LocalizeData", u"es_ES", u">Ouvrir un fichier<"},
     {"LocaleForApplet", u"GetLocaleForApplet", u"", u"fr_FR"},
+    // A parse cut short must fail the request: read as whole, the document would lack the path,
+    // and the locale chosen from the default folder would stay cached.
+    {"LongLocalizeData", u"LocalizeData", u"fr_FR", u">Ouvrir un fichier<", true},
+    {"LongChosenLocale", u"LocalizeData", u"", u">Ouvrir un fichier<", true},
+    {"LongLocaleForApplet", u"GetLocaleForApplet", u"", u"fr_FR", true},
 };
 
 class AllocationFailureTest : public testing::TestWithParam<std::tuple<RoadCase, AllocationFailure::Mode>> {
@@ -76,13 +84,17 @@ class AllocationFailureTest : public testing::TestWithParam<std::tuple<RoadCase,
 
   [[nodiscard]] std::u16string Payload() const {
     const RoadCase& road = std::get<0>(GetParam());
+    if (road.longPayload) return folder.LongPayload(road.locale);
     return std::u16string(road.method) == u"LocalizeData" ? folder.LocalizePayload(road.locale)
                                                           : folder.LocalePayload();
   }
 
   [[nodiscard]] Exchange SendFailingAt(std::uint64_t k) const {
     const AllocationFailure::Mode mode = std::get<1>(GetParam());
-    const auto arm = [&] { AllocationFailure::Arm(k, mode); };
+    const AllocationFailure::Counted counted = std::get<0>(GetParam()).longPayload
+                                                   ? AllocationFailure::Counted::kPugixmlOnly
+                                                   : AllocationFailure::Counted::kEvery;
+    const auto arm = [&] { AllocationFailure::Arm(k, mode, counted); };
     return Send(&processMessage, std::get<0>(GetParam()).method, Payload(), arm, &AllocationFailure::Disarm);
   }
 

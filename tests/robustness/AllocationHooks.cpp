@@ -16,12 +16,13 @@ bool armed = false;
 bool failing = false;
 bool failed = false;
 AllocationFailure::Mode failureMode = AllocationFailure::Mode::kOnce;
+bool pugixmlOnly = false;
 std::uint64_t remaining = 0;  // allocations left before the one that fails
 std::int64_t liveBlocks = 0;
 
 // Decides the fate of one allocation.
-bool ShouldFail() noexcept {
-  if (!armed) return false;
+bool ShouldFail(bool fromPugixml) noexcept {
+  if (!armed || (pugixmlOnly && !fromPugixml)) return false;
   if (failing) return true;
   if (--remaining != 0) return false;
   failed = true;
@@ -30,8 +31,8 @@ bool ShouldFail() noexcept {
   return true;
 }
 
-void* Allocate(std::size_t size, std::size_t alignment) noexcept {
-  if (ShouldFail()) return nullptr;
+void* Allocate(std::size_t size, std::size_t alignment, bool fromPugixml = false) noexcept {
+  if (ShouldFail(fromPugixml)) return nullptr;
   if (size == 0) size = 1;  // operator new must return a unique pointer even for 0 bytes
   void* block = nullptr;
   if (alignment <= alignof(std::max_align_t)) {
@@ -55,7 +56,7 @@ void Release(void* block) noexcept {
   std::free(block);
 }
 
-void* XmlAllocate(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
+void* XmlAllocate(std::size_t size) { return Allocate(size, alignof(std::max_align_t), true); }
 
 // pugixml keeps the functions in globals of its own; set them before any document exists.
 const bool xmlHooked = [] {
@@ -65,11 +66,12 @@ const bool xmlHooked = [] {
 
 }  // namespace
 
-void AllocationFailure::Arm(std::uint64_t k, Mode mode) noexcept {
+void AllocationFailure::Arm(std::uint64_t k, Mode mode, Counted counted) noexcept {
   armed = k > 0;
   failing = false;
   failed = false;
   failureMode = mode;
+  pugixmlOnly = counted == Counted::kPugixmlOnly;
   remaining = k;
 }
 
@@ -89,7 +91,7 @@ using lingora::test::AllocateOrThrow;
 using lingora::test::Release;
 
 extern "C" void* __wrap_malloc(std::size_t size) {  // NOLINT(bugprone-reserved-identifier)
-  return lingora::test::ShouldFail() ? nullptr : __real_malloc(size);
+  return lingora::test::ShouldFail(false) ? nullptr : __real_malloc(size);
 }
 
 constexpr std::size_t kDefaultAlignment = alignof(std::max_align_t);

@@ -27,8 +27,13 @@ class AllocationFailure {
     kFromThenOn  // the k-th and every later one fail, as when memory stays exhausted
   };
 
-  // Counts allocations from now and fails the `k`-th (k >= 1) as `mode` says.
-  static void Arm(std::uint64_t k, Mode mode) noexcept;
+  enum class Counted {
+    kEvery,       // every allocation of the binary
+    kPugixmlOnly  // only those of pugixml's allocator; every other one succeeds
+  };
+
+  // Counts allocations from now and fails the `k`-th (k >= 1) of those `counted` as `mode` says.
+  static void Arm(std::uint64_t k, Mode mode, Counted counted = Counted::kEvery) noexcept;
   // Lets every allocation succeed again.
   static void Disarm() noexcept;
   // True when an allocation failed since the last Arm.

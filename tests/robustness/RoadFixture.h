@@ -80,6 +80,22 @@ class RoadFolder {
     return host::LocalePayload(kAppletId, kAppletVersion, Folder());
   }
 
+  // A request for either method whose locale and path come after thousands of data elements (the
+  // requested keys, then missing ones), so that pugixml parses them into a later one of its 32 KB
+  // memory pages than the first: a parse cut short there loses them.
+  [[nodiscard]] std::u16string LongPayload(const std::u16string& locale) const {
+    std::u16string payload = u"<localize><appletID>" + std::u16string(kAppletId) +
+                             u"</appletID><appletVersion>" + kAppletVersion +
+                             u"</appletVersion><localizeData>";
+    std::vector<std::u16string> keys = RequestedKeys();
+    for (int i = 0; i < 2000; ++i) {
+      keys.push_back(host::FromUtf8("$$$/Viewer/Filler_" + std::to_string(i)));
+    }
+    for (const std::u16string& key : keys) payload += u"<data>" + host::EscapeXml(key) + u"</data>";
+    return payload + u"</localizeData><locale>" + locale + u"</locale><path>" +
+           host::EscapeXml(Folder()) + u"</path></localize>";
+  }
+
  private:
   void Write(const std::string& locale, const std::string& bytes) const {
     dictionaries.Write("Dictionary/" + locale + "/stringTable.glsd", bytes);
