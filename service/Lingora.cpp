@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dictionary/GlossanDictionary.h"
+#include "service/RequestDispatch.h"
 
 namespace lingora {
 namespace {
@@ -47,7 +48,7 @@ void Lingora::Localize(const std::u16string& appletId, const std::u16string& app
 
   const std::u16string dictionaryKey = appletKey + u"." + currentLocale;
   if (const auto cached = dictionaryCache.find(dictionaryKey); cached != dictionaryCache.end()) {
-    TranslateDocument(cached->second, request, reply);
+    TranslateDocument(cached->second, request, reply, kMaxReplyBytes);
     return;
   }
   auto dictionary = std::make_unique<quillon::GlossanDictionary>();
@@ -55,7 +56,7 @@ void Lingora::Localize(const std::u16string& appletId, const std::u16string& app
   quillon::GlossanDictionary* loaded = dictionary.get();
   dictionaryCache.emplace(dictionaryKey, loaded);
   dictionary.release();  // owned by the cache from here on
-  TranslateDocument(loaded, request, reply);
+  TranslateDocument(loaded, request, reply, kMaxReplyBytes);
 }
 
 void Lingora::ResolveAppletLocale(const std::u16string& key, std::u16string& locale,

@@ -7,6 +7,7 @@
 // Not thread-safe: the host serves one request at a time (currentLocale carries its state).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,9 +67,11 @@ class Lingora {
                       const std::u16string& appletId, const std::u16string& path,
                       bool localeRequested);
 
-  // Looks up the request's data keys and replaces `reply` with the reply document.
+  // Looks up the request's data keys and replaces `reply` with the reply document. Throws
+  // ReplyTooLarge, `reply` unchanged, as soon as the reply is known to need more than
+  // `maxReplyBytes` bytes with its NUL.
   static void TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocumentHelper& request,
-                                std::u16string& reply);
+                                std::u16string& reply, std::size_t maxReplyBytes);
 
   // "com.orvel.qvh." + applet ID + "." + applet version.
   static std::u16string AppletKey(const std::u16string& appletId, const std::u16string& appletVersion);

@@ -1,4 +1,5 @@
 // The reply of "LocalizeData": one data element per requested key that has a non-empty value.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "dictionary/GlossanDictionary.h"
 #include "platform/TextCodec.h"
 #include "service/Lingora.h"
+#include "service/RequestDispatch.h"
 #include "service/StringUtils.h"
 #include "service/XmlDocumentHelper.h"
 
@@ -16,6 +18,9 @@ namespace {
 
 constexpr std::size_t kMaxValueUnits = 1023;  // the longest value a reply carries
 constexpr std::int32_t kUtf8Selector = 1;      // key specifications, defaults included, are UTF-8
+// What a reply takes at least: `<?xml version="1.0"?><localizedData/>`, and `<data/>` per entry.
+constexpr std::size_t kEmptyReplyUnits = 37;
+constexpr std::size_t kEntryUnits = 7;
 
 // One unit beyond the cut tells whether the value was cut and what the cut unit is followed by.
 using ValueBuffer = std::array<char16_t, kMaxValueUnits + 2>;
@@ -57,7 +62,7 @@ class KeyText {
   }
 
   // The key text as pugixml stores it, for the toLocalize attribute.
-  [[nodiscard]] const char* Xml() const noexcept { return xml.c_str(); }
+  [[nodiscard]] const std::string& Xml() const noexcept { return xml; }
   [[nodiscard]] const char* Specification() const noexcept {
     return ownSpecification ? specification.c_str() : xml.c_str();
   }
@@ -71,7 +76,12 @@ class KeyText {
 }  // namespace
 
 void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocumentHelper& request,
-                                std::u16string& reply) {
+                                std::u16string& reply, std::size_t maxReplyBytes) {
+  // The reply's units beside the NUL that its block ends with.
+  const std::size_t maxUnits = std::max<std::size_t>(maxReplyBytes / sizeof(char16_t), 1) - 1;
+  // Keys printed whole from nested data elements make the reply, and the time spent printing them,
+  // grow with the square of the payload: the request ends as soon as the reply cannot fit.
+  std::size_t unitsAtLeast = kEmptyReplyUnits;
   XmlDocumentHelper replyDocument;
   replyDocument.LoadDocument(u"<localizedData></localizedData>");
   pugi::xml_node target = replyDocument.Document().first_child();
@@ -95,11 +105,17 @@ void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocum
     // and memory running out still leaves it out, or without its text or its toLocalize attribute.
     pugi::xml_node element = target.append_child("data");
     if (!element) continue;
+    unitsAtLeast += kEntryUnits;
     // A failed allocation of the text leaves the element without it, unreported.
-    (void)element.text().set(valueXml.c_str());
-    (void)element.append_attribute("toLocalize").set_value(key.Xml());
+    if (element.text().set(valueXml.c_str())) {
+      unitsAtLeast += XmlDocumentHelper::SavedUnitsAtLeast(valueXml, false);
+    }
+    if (element.append_attribute("toLocalize").set_value(key.Xml().c_str())) {
+      unitsAtLeast += XmlDocumentHelper::SavedUnitsAtLeast(key.Xml(), true);
+    }
+    if (unitsAtLeast > maxUnits) throw ReplyTooLarge();
   }
-  replyDocument.SaveDocument(reply);
+  if (!replyDocument.SaveDocument(reply, maxUnits)) throw ReplyTooLarge();
 }
 
 }  // namespace lingora

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "platform/TextCodec.h"
 #include "service/RequestHandlers.h"
@@ -37,9 +36,7 @@ void RegisterMethod(const std::u16string& name, MethodHandler handler) {
 
 char16_t* CopyReplyToHeap(const std::u16string& reply) noexcept {
   const std::size_t units = platform::FirstNul(reply);
-  // The byte count is carried as a signed 32-bit number; a larger reply counts as unallocatable.
-  constexpr std::size_t kMaxBytes = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-  if (units >= kMaxBytes / sizeof(char16_t)) return nullptr;
+  if (units >= kMaxReplyBytes / sizeof(char16_t)) return nullptr;
   const std::size_t bytes = (units + 1) * sizeof(char16_t);
   auto* block = static_cast<char16_t*>(std::malloc(bytes));
   if (block == nullptr) return nullptr;
@@ -72,6 +69,9 @@ const char16_t* DispatchRequest(const LingoraHostMessage* message,
     const std::u16string reply = found->second(record);
     StoreRelease(releaseOut, &ReleaseReply);
     return CopyReplyToHeap(reply);
+  } catch (const ReplyTooLarge&) {
+    StoreRelease(releaseOut, &ReleaseReply);
+    return nullptr;
   } catch (...) {
     // Out of memory (or any other failure) while serving: the host sees a null reply, never an
     // exception, and there is nothing for it to release.

@@ -1,7 +1,10 @@
 // Request records, the process-wide method table and the dispatch behind processMessage.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -25,6 +28,14 @@ using MethodHandler = std::function<std::u16string(const RequestRecord&)>;
 // that passes the null tests; never emptied while the library stays loaded.
 using MethodTable = std::map<std::u16string, MethodHandler>;
 
+// The most bytes a reply block may take, its NUL included: the byte count is carried as a signed
+// 32-bit number, and a larger reply counts as a block that cannot be allocated.
+inline constexpr std::size_t kMaxReplyBytes = std::numeric_limits<std::int32_t>::max();
+
+// Thrown by a handler as soon as its reply is known to need more than kMaxReplyBytes, so that such
+// a reply is never built whole: the request ends as when the reply block cannot be allocated.
+struct ReplyTooLarge {};
+
 inline constexpr char16_t kInvalidArgumentsReply[] = u"InvalidArguments";
 inline constexpr char16_t kMethodNotFoundReply[] = u"<error>Error method not found.</error>";
 
@@ -33,8 +44,9 @@ void RegisterMethod(const std::u16string& name, MethodHandler handler);
 
 // Serves one message. Constant replies come with null stored through `releaseOut`; a heap reply
 // (malloc'd, freed by ReleaseReply) with ReleaseReply stored. When `releaseOut` is not null, its slot
-// is always overwritten. Returns null when the reply block cannot be allocated (ReleaseReply is still
-// stored) or when serving the request threw (null stored): no exception leaves this function.
+// is always overwritten. Returns null when the reply block cannot be allocated or the handler threw
+// ReplyTooLarge (ReleaseReply is still stored), or when serving the request threw anything else
+// (null stored): no exception leaves this function.
 const char16_t* DispatchRequest(const LingoraHostMessage* message,
                                 LingoraReleaseReply* releaseOut) noexcept;
 

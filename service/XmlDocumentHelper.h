@@ -18,6 +18,7 @@
 // and pugi::xpath_exception (an expression that does not compile or is not a node set) pass on.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ class XmlDocumentHelper {
   // Replaces `text` with the working document written raw: `<?xml version="1.0"?>` (unless the
   // document holds its own declaration), then the nodes with no indentation and no line break.
   void SaveDocument(std::u16string& text) const;
+  // The same when the text takes at most `maxUnits` UTF-16 units; otherwise false and `text` left
+  // unchanged. The writing stops as soon as its bytes show that the text cannot fit, so a document
+  // too large for the bound is never held whole as text.
+  bool SaveDocument(std::u16string& text, std::size_t maxUnits) const;
 
   // Replaces `text` with `node` and its subtree written raw, without declaration, and returns true;
   // an empty node returns false and leaves `text` unchanged.
@@ -76,6 +81,11 @@ class XmlDocumentHelper {
   [[nodiscard]] static std::string ToXmlString(std::u16string_view text);
   // The same into `xmlText`, replacing what it held and reusing its storage.
   static void ToXmlString(std::u16string_view text, std::string& xmlText);
+  // At least the UTF-16 units that saving writes for `xmlText`, text in the form ToXmlString makes
+  // (or well-formed UTF-8), as an attribute value or as element text: its own units, and the longer
+  // references that XML requires for "&" and "<", and in an attribute for '"'.
+  [[nodiscard]] static std::size_t SavedUnitsAtLeast(std::string_view xmlText,
+                                                     bool attribute) noexcept;
   // The UTF-16 text of a string that pugixml stores or wrote; a null pointer reads as "".
   [[nodiscard]] static std::u16string FromXmlString(const char* text);
 

@@ -33,6 +33,17 @@ TEST(DispatchRequest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
   }
 }
 
+// A reply found too large while it is built ends as an unallocatable reply block does.
+TEST(DispatchRequest, AReplyTooLargeBecomesANullReplyWithItsReleaseStored) {
+  FillTable();
+  RegisterMethod(u"TooLarge",
+                 [](const RequestRecord&) -> std::u16string { throw ReplyTooLarge(); });
+  MessageBuilder message(u"TooLarge", u"");
+  LingoraReleaseReply slot = &LeftoverRelease;
+  EXPECT_EQ(DispatchRequest(&message.Message(), &slot), nullptr);
+  EXPECT_EQ(slot, &ReleaseReply);
+}
+
 TEST(DispatchRequest, HandlerSeesMethodAndPayloadUpToTheirFirstNul) {
   FillTable();
   std::u16string seenMethod;

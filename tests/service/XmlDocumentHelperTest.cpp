@@ -272,6 +272,8 @@ constexpr SaveCase kSaveCases[] = {
     {"ByteOrderMarkSkipped", u"\uFEFF<a>x</a>", u"<?xml version=\"1.0\"?><a>x</a>"},
     {"CutDocumentKeepsWhatWasBuilt", u"<a><b>1</b><c", u"<?xml version=\"1.0\"?><a><b>1</b><c/></a>"},
     {"LoneSurrogatesRoundTrip", u"<a v=\"\xDC00x\">\xD800</a>", u"<?xml version=\"1.0\"?><a v=\"\xDC00x\">\xD800</a>"},
+    {"PairsAndMultibyteText", u"<a v=\"\u00E9\">\U0001F600\u20AC</a>",
+     u"<?xml version=\"1.0\"?><a v=\"\u00E9\">\U0001F600\u20AC</a>"},
 };
 
 class SaveDocumentTest : public testing::TestWithParam<SaveCase> {};
@@ -283,6 +285,20 @@ TEST_P(SaveDocumentTest, WritesDeclarationThenRawDocument) {
   std::u16string saved(kUnchanged);
   helper.SaveDocument(saved);
   EXPECT_EQ(saved, c.saved);
+}
+
+// A bound in UTF-16 units: a text of exactly the bound is written, one unit less leaves `text` as
+// it was.
+TEST_P(SaveDocumentTest, WritesWithinABoundOfUnitsOnly) {
+  const SaveCase& c = GetParam();
+  XmlDocumentHelper helper;
+  helper.LoadDocument(c.payload);
+  std::u16string saved(kUnchanged);
+  EXPECT_TRUE(helper.SaveDocument(saved, c.saved.size()));
+  EXPECT_EQ(saved, c.saved);
+  saved = kUnchanged;
+  EXPECT_FALSE(helper.SaveDocument(saved, c.saved.size() - 1));
+  EXPECT_EQ(saved, kUnchanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveDocumentTest, testing::ValuesIn(kSaveCases),
@@ -313,6 +329,45 @@ TEST(SaveDocument, WritesCopiesOfBuiltElementsWithTheirKeyEscapedAgain) {
             u"<data toLocalize=\"Tom &amp;amp; Jerry\">&lt;Tom &amp;amp; Jerry&gt;</data>"
             u"<data toLocalize=\"\xD800\">&lt;\xD800&gt;</data>"
             u"</localizedData>");
+}
+
+// The count a reply is bounded by while it is built: never more than the units saving writes, so
+// that no reply that fits is refused, and exactly those for what XML itself requires of a text.
+TEST(SavedUnitsAtLeast, NeverCountsMoreThanIsWrittenAndExactlyThatForRequiredReferences) {
+  const struct {
+    std::u16string_view text;
+    bool exact;  // false: pugixml may write more than XML requires (">", control characters)
+  } cases[] = {
+      {u"plain", true},
+      {u"Tom & Jerry < Spike", true},
+      {u"say \"hi\"", true},
+      {u"caf\u00E9 \u20AC \U0001F600 \xD800", true},
+      {u"a > b", false},
+      {u"tab\tnew\nline", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+    const std::string stored = XmlDocumentHelper::ToXmlString(c.text);
+    for (const bool attribute : {true, false}) {
+      XmlDocumentHelper helper;
+      helper.LoadDocument(u"<a/>");
+      pugi::xml_node element = helper.Document().first_child();
+      if (attribute) {
+        ASSERT_TRUE(element.append_attribute("v").set_value(stored.c_str()));
+      } else {
+        ASSERT_TRUE(element.text().set(stored.c_str()));
+      }
+      std::u16string saved;
+      helper.SaveDocument(saved);
+      // Beside the declaration and `<a v=""/>` or `<a></a>`.
+      const std::size_t written = saved.size() - 21 - (attribute ? 9 : 7);
+      const std::size_t counted = XmlDocumentHelper::SavedUnitsAtLeast(stored, attribute);
+      EXPECT_LE(counted, written) << (attribute ? "attribute" : "text");
+      if (c.exact) {
+        EXPECT_EQ(counted, written) << (attribute ? "attribute" : "text");
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
