@@ -11,12 +11,15 @@
 #include "bench/BenchSuites.h"
 #include "bench/XmlFloor.h"
 #include "platform/TextCodec.h"
+#include "tests/support/NestedDataPayload.h"
 #include "tools/lingora-host/HostClient.h"
 
 namespace lingora::bench {
 namespace {
 
 constexpr std::size_t kKeyCounts[] = {1, 10, 100};
+// Nested keys whose reply would take about 8 GB, nearly four times what a reply may take.
+constexpr std::size_t kNestedDepth = 10000;
 constexpr DictionaryFormat kServedFormat = DictionaryFormat::kUtf8Text;
 
 struct Request {
@@ -73,14 +76,18 @@ void Serve(const host::LoadedLibrary& library, host::MessageBuilder& message) {
   if (release != nullptr) release(reply);
 }
 
-void BM_LocalizeData(benchmark::State& state, std::size_t keyCount, std::size_t size) {
-  const Corpus& corpus = CorpusOf(size);
+// The library, or null once `state` carries the reason it cannot be had.
+host::LoadedLibrary* LibraryOrSkip(benchmark::State& state) {
   std::string error;
   host::LoadedLibrary* library = Library(error);
-  if (library == nullptr) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (library == nullptr) state.SkipWithError(error.c_str());
+  return library;
+}
+
+void BM_LocalizeData(benchmark::State& state, std::size_t keyCount, std::size_t size) {
+  const Corpus& corpus = CorpusOf(size);
+  host::LoadedLibrary* library = LibraryOrSkip(state);
+  if (library == nullptr) return;
   const Request request = MakeRequest(corpus, keyCount);
   // The first request loads the dictionary; its reply must be the one the floor builds.
   if (host::Send(*library, u"LocalizeData", request.payload).text != request.expectedReply) {
@@ -97,6 +104,26 @@ void BM_LocalizeData(benchmark::State& state, std::size_t keyCount, std::size_t 
   for (int i = 0; i < kCountedRequests; ++i) Serve(*library, message);
   state.counters["allocations_per_request"] =
       static_cast<double>(counter.Allocations()) / kCountedRequests;
+}
+
+// A request whose reply is too large to hand over: null, with the release function, as soon as the
+// reply is known not to fit.
+void BM_LocalizeNested(benchmark::State& state, std::size_t size) {
+  const Corpus& corpus = CorpusOf(size);
+  host::LoadedLibrary* library = LibraryOrSkip(state);
+  if (library == nullptr) return;
+  const std::u16string payload = test::NestedDataPayload(
+      u"Nested_" + host::FromUtf8(std::to_string(size)),
+      host::FromUtf8(corpus.DictionaryFolder(kServedFormat)), kNestedDepth);
+  const host::Reply reply = host::Send(*library, u"LocalizeData", payload);
+  if (!reply.isNull || !reply.hadRelease) {
+    state.SkipWithError("the library did not answer a null reply with its release function");
+    return;
+  }
+
+  host::MessageBuilder message(u"LocalizeData", payload);
+  for (auto _ : state) Serve(*library, message);
+  state.SetItemsProcessed(state.iterations());
 }
 
 void BM_XmlFloor(benchmark::State& state, std::size_t keyCount, std::size_t size) {
@@ -120,6 +147,12 @@ void RegisterEndToEndBenchmarks(const std::vector<std::size_t>& sizes) {
       benchmark::RegisterBenchmark(("floor/" + suffix).c_str(), BM_XmlFloor, keyCount, size)
           ->Unit(benchmark::kMicrosecond);
     }
+  }
+  for (std::size_t size : sizes) {
+    const std::string name =
+        "e2e/" + std::to_string(kNestedDepth) + "nested/" + std::to_string(size);
+    benchmark::RegisterBenchmark(name.c_str(), BM_LocalizeNested, size)
+        ->Unit(benchmark::kMillisecond);
   }
 }
 

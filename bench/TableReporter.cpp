@@ -190,6 +190,10 @@ TableReporter::Row TableReporter::EndToEndRow(const std::vector<std::string>& pa
       met = YesNo(value <= 2.0);
     }
   }
+  if (const std::size_t nested = keys.find("nested"); nested != std::string::npos) {
+    return {"LocalizeData, " + keys.substr(0, nested) + " nested keys, reply over the bound",
+            Duration(m.seconds, "/request"), "", "", "", "", "", ""};
+  }
   const std::string count = keys.substr(0, keys.find('k'));
   return {"LocalizeData, " + count + (count == "1" ? " key" : " keys"),
           Duration(m.seconds, "/request"), "", "",
