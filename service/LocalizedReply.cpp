@@ -18,9 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxValueUnits = 1023;  // the longest value a reply carries
 constexpr std::int32_t kUtf8Selector = 1;      // key specifications, defaults included, are UTF-8
-// What a reply takes at least: `<?xml version="1.0"?><localizedData/>`, and `<data/>` per entry.
-constexpr std::size_t kEmptyReplyUnits = 37;
-constexpr std::size_t kEntryUnits = 7;
 
 // One unit beyond the cut tells whether the value was cut and what the cut unit is followed by.
 using ValueBuffer = std::array<char16_t, kMaxValueUnits + 2>;
@@ -73,15 +70,59 @@ class KeyText {
   bool ownSpecification = false;
 };
 
+// The reply's size against its bound while its entries are made. Keys printed whole from nested
+// data elements make the reply, and the time spent printing them, grow with the square of the
+// payload: the request ends as soon as the reply is known not to fit.
+//
+// Counting an entry's units is a pass over its texts, so entries are first summed by their bytes
+// alone: pugixml writes six units a byte at the most ("&quot;" for '"'), beside an entry's 27 units
+// of tags. Until that sum passes the bound the reply is nowhere near it (and its writing is bounded
+// in any case); from then on the units are counted, those of the entries already made included.
+class ReplySize {
+ public:
+  explicit ReplySize(std::size_t maxUnits) noexcept : maxUnits(maxUnits) {}
+
+  // After an entry was made under `list`, with the texts that it could store (empty for those it
+  // could not): false when the reply is known to need more than maxUnits units.
+  bool Fits(pugi::xml_node list, std::string_view key, std::string_view value) {
+    if (!counting) {
+      unitsAtMost += kEntryTagUnits + kUnitsPerByteAtMost * (key.size() + value.size());
+      if (unitsAtMost <= maxUnits) return true;
+      counting = true;
+      for (const pugi::xml_node entry : list.children()) {
+        unitsAtLeast +=
+            EntryUnitsAtLeast(entry.attribute("toLocalize").value(), entry.text().get());
+      }
+    } else {
+      unitsAtLeast += EntryUnitsAtLeast(key, value);
+    }
+    return unitsAtLeast <= maxUnits;
+  }
+
+ private:
+  static constexpr std::size_t kEntryTagUnits = 27;  // `<data toLocalize=""></data>`
+  static constexpr std::size_t kUnitsPerByteAtMost = 6;
+
+  // `<data/>` at least, and the units its texts are written in.
+  static std::size_t EntryUnitsAtLeast(std::string_view key, std::string_view value) noexcept {
+    return 7 + XmlDocumentHelper::SavedUnitsAtLeast(key, true) +
+           XmlDocumentHelper::SavedUnitsAtLeast(value, false);
+  }
+
+  const std::size_t maxUnits;
+  // `<?xml version="1.0"?><localizedData>` and `</localizedData>` at most, `.../>` at least.
+  std::size_t unitsAtMost = 52;
+  std::size_t unitsAtLeast = 37;
+  bool counting = false;
+};
+
 }  // namespace
 
 void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocumentHelper& request,
                                 std::u16string& reply, std::size_t maxReplyBytes) {
   // The reply's units beside the NUL that its block ends with.
   const std::size_t maxUnits = std::max<std::size_t>(maxReplyBytes / sizeof(char16_t), 1) - 1;
-  // Keys printed whole from nested data elements make the reply, and the time spent printing them,
-  // grow with the square of the payload: the request ends as soon as the reply cannot fit.
-  std::size_t unitsAtLeast = kEmptyReplyUnits;
+  ReplySize size(maxUnits);
   XmlDocumentHelper replyDocument;
   replyDocument.LoadDocument(u"<localizedData></localizedData>");
   pugi::xml_node target = replyDocument.Document().first_child();
@@ -105,15 +146,13 @@ void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocum
     // and memory running out still leaves it out, or without its text or its toLocalize attribute.
     pugi::xml_node element = target.append_child("data");
     if (!element) continue;
-    unitsAtLeast += kEntryUnits;
     // A failed allocation of the text leaves the element without it, unreported.
-    if (element.text().set(valueXml.c_str())) {
-      unitsAtLeast += XmlDocumentHelper::SavedUnitsAtLeast(valueXml, false);
+    const bool valueStored = element.text().set(valueXml.c_str());
+    const bool keyStored = element.append_attribute("toLocalize").set_value(key.Xml().c_str());
+    if (!size.Fits(target, keyStored ? key.Xml() : std::string_view(),
+                   valueStored ? valueXml : std::string_view())) {
+      throw ReplyTooLarge();
     }
-    if (element.append_attribute("toLocalize").set_value(key.Xml().c_str())) {
-      unitsAtLeast += XmlDocumentHelper::SavedUnitsAtLeast(key.Xml(), true);
-    }
-    if (unitsAtLeast > maxUnits) throw ReplyTooLarge();
   }
   if (!replyDocument.SaveDocument(reply, maxUnits)) throw ReplyTooLarge();
 }
