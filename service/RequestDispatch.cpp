@@ -7,9 +7,10 @@
 #include "service/RequestHandlers.h"
 
 namespace lingora {
-namespace {
 
 MethodTable methodTable;  // built at load, destroyed at unload
+
+namespace {
 
 std::u16string CopyUpToNul(const char16_t* text) { return std::u16string(text); }
 
@@ -54,12 +55,15 @@ const char16_t* DispatchRequest(const LingoraHostMessage* message,
   try {
     const RequestRecord record(*message);
     if (methodTable.empty()) {
-      // All or nothing: a fill cut short by memory running out must not leave one method missing
-      // for the rest of the process, since a non-empty table is never filled again.
-      MethodTable methods;
-      methods.emplace(u"LocalizeData", HandleLocalizeData);
-      methods.emplace(u"GetLocaleForApplet", HandleGetLocaleForApplet);
-      methodTable.swap(methods);
+      try {
+        RegisterMethod(u"LocalizeData", HandleLocalizeData);
+        RegisterMethod(u"GetLocaleForApplet", HandleGetLocaleForApplet);
+      } catch (...) {
+        // All or nothing: a fill cut short by memory running out must not leave one method missing
+        // for the rest of the process, since a non-empty table is never filled again.
+        methodTable.clear();
+        throw;
+      }
     }
     const auto found = methodTable.find(record.methodName);
     if (found == methodTable.end()) {

@@ -24,9 +24,13 @@ struct RequestRecord {
 // Turns one request into its reply text. May throw; the dispatcher stops every exception.
 using MethodHandler = std::function<std::u16string(const RequestRecord&)>;
 
-// Keyed by exact method name (code unit for code unit). Empty at load; filled by the first message
-// that passes the null tests; never emptied while the library stays loaded.
+// Keyed by exact method name (code unit for code unit).
 using MethodTable = std::map<std::u16string, MethodHandler>;
+
+// The process-wide table that DispatchRequest serves from. Empty at load; filled by the first
+// message that passes the null tests; never emptied while the library stays loaded. Tests swap in
+// a table of their own and put this one back.
+extern MethodTable methodTable;
 
 // The most bytes a reply block may take, its NUL included: the byte count is carried as a signed
 // 32-bit number, and a larger reply counts as a block that cannot be allocated.
@@ -39,7 +43,7 @@ struct ReplyTooLarge {};
 inline constexpr char16_t kInvalidArgumentsReply[] = u"InvalidArguments";
 inline constexpr char16_t kMethodNotFoundReply[] = u"<error>Error method not found.</error>";
 
-// Inserts `handler` under `name`, or replaces the handler already there.
+// Inserts `handler` under `name` in methodTable, or replaces the handler already there.
 void RegisterMethod(const std::u16string& name, MethodHandler handler);
 
 // Serves one message. Constant replies come with null stored through `releaseOut`; a heap reply

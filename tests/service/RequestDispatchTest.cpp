@@ -15,14 +15,18 @@ bool LeftoverRelease(const char16_t*) { return false; }
 
 using host::MessageBuilder;
 
-// The table is filled by the first message that passes the null tests; later registrations add to it.
-void FillTable() {
-  MessageBuilder any(u"NoSuchMethod", u"");
-  DispatchRequest(&any.Message(), nullptr);
-}
+// Each test serves from a table of its own, holding only the handlers it registers, and leaves the
+// process's table as it found it.
+class DispatchRequestTest : public testing::Test {
+ protected:
+  void SetUp() override { methodTable.swap(processTable); }
+  void TearDown() override { methodTable.swap(processTable); }
 
-TEST(DispatchRequest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
-  FillTable();
+ private:
+  MethodTable processTable;
+};
+
+TEST_F(DispatchRequestTest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
   RegisterMethod(u"ThrowsBadAlloc", [](const RequestRecord&) -> std::u16string { throw std::bad_alloc(); });
   RegisterMethod(u"ThrowsOther", [](const RequestRecord&) -> std::u16string { throw std::runtime_error("x"); });
   for (const char16_t* method : {u"ThrowsBadAlloc", u"ThrowsOther"}) {
@@ -34,8 +38,7 @@ TEST(DispatchRequest, AnExceptionInAHandlerBecomesANullReplyWithNullRelease) {
 }
 
 // A reply found too large while it is built ends as an unallocatable reply block does.
-TEST(DispatchRequest, AReplyTooLargeBecomesANullReplyWithItsReleaseStored) {
-  FillTable();
+TEST_F(DispatchRequestTest, AReplyTooLargeBecomesANullReplyWithItsReleaseStored) {
   RegisterMethod(u"TooLarge",
                  [](const RequestRecord&) -> std::u16string { throw ReplyTooLarge(); });
   MessageBuilder message(u"TooLarge", u"");
@@ -44,8 +47,7 @@ TEST(DispatchRequest, AReplyTooLargeBecomesANullReplyWithItsReleaseStored) {
   EXPECT_EQ(slot, &ReleaseReply);
 }
 
-TEST(DispatchRequest, HandlerSeesMethodAndPayloadUpToTheirFirstNul) {
-  FillTable();
+TEST_F(DispatchRequestTest, HandlerSeesMethodAndPayloadUpToTheirFirstNul) {
   std::u16string seenMethod;
   std::u16string seenPayload;
   RegisterMethod(u"Echo", [&](const RequestRecord& record) {
@@ -64,8 +66,7 @@ TEST(DispatchRequest, HandlerSeesMethodAndPayloadUpToTheirFirstNul) {
   EXPECT_TRUE(slot(reply));
 }
 
-TEST(DispatchRequest, RegisterMethodReplacesAnExistingHandler) {
-  FillTable();
+TEST_F(DispatchRequestTest, RegisterMethodReplacesAnExistingHandler) {
   RegisterMethod(u"Twice", [](const RequestRecord&) { return std::u16string(u"first"); });
   RegisterMethod(u"Twice", [](const RequestRecord&) { return std::u16string(u"second"); });
   MessageBuilder message(u"Twice", u"");
