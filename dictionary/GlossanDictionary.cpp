@@ -1,12 +1,17 @@
 #include "dictionary/GlossanDictionary.h"
 
+#include <utility>
+
 #include "dictionary/DictionaryTable.h"
+#include "dictionary/GlossanString.h"
 
 namespace quillon {
 
 GlossanStringHandle::GlossanStringHandle(std::unique_ptr<GlossanString> value) noexcept
     : value(std::move(value)) {}
 
+GlossanStringHandle::GlossanStringHandle(GlossanStringHandle&&) noexcept = default;
+GlossanStringHandle& GlossanStringHandle::operator=(GlossanStringHandle&&) noexcept = default;
 GlossanStringHandle::~GlossanStringHandle() = default;
 
 bool GlossanStringHandle::IsEmpty() const noexcept { return value == nullptr || value->IsEmpty(); }

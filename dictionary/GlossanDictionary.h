@@ -18,7 +18,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "dictionary/GlossanString.h"
+#include "dictionary/OVErrException.h"
 
 namespace quillon_private {
 class DictionaryTable;
@@ -26,17 +26,23 @@ class DictionaryTable;
 
 namespace quillon {
 
+class GlossanString;
+
 // The result of one lookup; owns its value (never null, unless moved from: then it reads as empty).
 class GlossanStringHandle {
  public:
   explicit GlossanStringHandle(std::unique_ptr<GlossanString> value) noexcept;
-  GlossanStringHandle(GlossanStringHandle&&) noexcept = default;
-  GlossanStringHandle& operator=(GlossanStringHandle&&) noexcept = default;
+  // Out of line, where GlossanString is complete.
+  GlossanStringHandle(GlossanStringHandle&&) noexcept;
+  GlossanStringHandle& operator=(GlossanStringHandle&&) noexcept;
   ~GlossanStringHandle();
 
   // True when the value has no bytes.
   [[nodiscard]] bool IsEmpty() const noexcept;
-  // GlossanString::CopyTo of the held value (see GlossanString.h).
+  // Copies up to capacity - 1 units and then a 0 unit to `buffer`; units are copied as they are (a
+  // surrogate pair may be cut, a NUL unit inside the value is copied). When throwIfTruncated is set
+  // and the value with its terminator does not fit, throws OVErrException "BUFF" after writing the
+  // truncated copy. A capacity of 0 writes nothing and throws nothing; `buffer` may then be null.
   void CopyTo(char16_t* buffer, std::uint32_t capacity, bool throwIfTruncated) const;
 
  private:

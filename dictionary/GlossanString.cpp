@@ -114,9 +114,6 @@ const GlossanStringImpl& GlossanStringImpl::Empty() {
   return empty;
 }
 
-WideBuffer::WideBuffer(std::uint64_t capacity)
-    : data(capacity == 0 ? nullptr : std::make_unique<char16_t[]>(capacity)), capacity(capacity) {}
-
 }  // namespace quillon_private
 
 namespace quillon {

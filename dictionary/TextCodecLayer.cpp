@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "platform/TextCodec.h"
 
@@ -80,6 +81,9 @@ void ThrowIfFailed(std::uint32_t status) {
 }
 
 }  // namespace
+
+WideBuffer::WideBuffer(std::uint64_t capacity)
+    : data(capacity == 0 ? nullptr : std::make_unique<char16_t[]>(capacity)), capacity(capacity) {}
 
 const TextCodec& PlatformTextCodec() noexcept { return kPlatformTextCodec; }
 

@@ -1,16 +1,29 @@
 // Conversions between multibyte text (UTF-8 or the ANSI code page) and UTF-16 for the dictionary
-// library: a table of four platform callbacks and the wrappers that turn their status into
-// OVErrException.
+// library: a table of four platform callbacks, the wrappers that turn their status into
+// OVErrException, and the growable buffer that receives converted text.
 //
 // Encoding selector (may be null everywhere): pointing to 1 means UTF-8; any other number, and null,
 // the ANSI code page (Windows-1252 here). Ill-formed input is converted the lenient way (U+FFFD, "?").
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "dictionary/GlossanString.h"
+#include "dictionary/OVErrException.h"
 
 namespace quillon_private {
+
+using quillon::OVErrException;
+
+// Owns its data.
+struct WideBuffer {
+  // Allocates `capacity` units (none for 0). Throws std::bad_alloc.
+  explicit WideBuffer(std::uint64_t capacity);
+
+  std::unique_ptr<char16_t[]> data;
+  std::uint64_t capacity = 0;  // units allocated
+  std::uint64_t length = 0;    // units written by the last conversion
+};
 
 // Status of every callback: 0 for success, else OVErrException::kBufferTooSmall when the destination
 // is too small, OVErrException::kConversionFailed for any other failure.

@@ -28,7 +28,7 @@
 
 #include <cstdint>
 
-#include "dictionary/GlossanString.h"
+#include "dictionary/GlossanStringImpl.h"
 
 namespace quillon_private {
 

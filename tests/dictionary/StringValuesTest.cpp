@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/GlossanString.h"
+#include "dictionary/GlossanStringImpl.h"
 #include "dictionary/TextCodecLayer.h"
 #include "tests/dictionary/ValueUnits.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dictionary/GlossanString.h"
+#include "dictionary/GlossanStringImpl.h"
 
 namespace quillon_test {
 
