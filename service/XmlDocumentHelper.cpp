@@ -127,13 +127,6 @@ bool XmlDocumentHelper::SaveDocument(std::u16string& text, std::size_t maxUnits)
   return true;
 }
 
-bool XmlDocumentHelper::PrintNode(pugi::xml_node node, std::u16string& text) {
-  std::string bytes;
-  if (!PrintNode(node, bytes)) return false;
-  text = platform::Wtf8ToUtf16(bytes);
-  return true;
-}
-
 bool XmlDocumentHelper::PrintNode(pugi::xml_node node, std::string& xmlText) {
   if (!node) return false;
   xmlText.clear();
@@ -162,10 +155,6 @@ std::size_t XmlDocumentHelper::SavedUnitsAtLeast(std::string_view xmlText,
 
 std::u16string XmlDocumentHelper::FromXmlString(const char* text) {
   return text == nullptr ? std::u16string() : platform::Wtf8ToUtf16(text);
-}
-
-bool XmlDocumentHelper::SetAttributeValue(pugi::xml_attribute attribute, std::u16string_view value) {
-  return attribute.set_value(ToXmlString(value).c_str());
 }
 
 }  // namespace lingora

@@ -5,8 +5,7 @@
 // UTF-8 pugixml stores, and what pugixml hands back or writes becomes UTF-16 again. The crossing is
 // lossless: a lone surrogate travels as the three-byte form of its code unit, so it comes back as
 // the same unit, and a leading U+FEFF becomes the UTF-8 byte-order mark, which the parser skips.
-// Code that sets pugixml values from UTF-16 uses ToXmlString / SetAttributeValue, never its own
-// converter.
+// Code that sets pugixml values from UTF-16 uses ToXmlString, never its own converter.
 //
 //   XmlDocumentHelper request;
 //   request.LoadDocument(payload);
@@ -56,6 +55,7 @@ class XmlDocumentHelper {
   // text) to the output document, creating that document on first use. `element` receives the new
   // element, or the empty handle when pugixml could not allocate it. The output document is never
   // serialised by this class: callers copy what they built into a working document.
+  // Tests build elements through it; the reply builder builds in place and spares the copy.
   void AppendElement(std::u16string_view name, std::u16string_view text, pugi::xml_node& element);
 
   // Replaces `text` with the working document written raw: `<?xml version="1.0"?>` (unless the
@@ -66,15 +66,14 @@ class XmlDocumentHelper {
   // too large for the bound is never held whole as text.
   bool SaveDocument(std::u16string& text, std::size_t maxUnits) const;
 
-  // Replaces `text` with `node` and its subtree written raw, without declaration, and returns true;
-  // an empty node returns false and leaves `text` unchanged.
-  static bool PrintNode(pugi::xml_node node, std::u16string& text);
-  // The same in the form pugixml writes, before any crossing to UTF-16: `xmlText` is replaced, and
-  // its storage reused, so that a caller printing node after node allocates only as the longest needs.
+  // Replaces `xmlText` with `node` and its subtree written raw, without declaration, and returns
+  // true; an empty node returns false and leaves `xmlText` unchanged. The text is in the form
+  // pugixml writes (FromXmlString gives its UTF-16), and its storage is reused, so that a caller
+  // printing node after node allocates only as the longest needs.
   static bool PrintNode(pugi::xml_node node, std::string& xmlText);
 
   // The working document, for owners that build under its elements directly.
-  pugi::xml_document& Document() const noexcept { return *document; }
+  pugi::xml_document& Document() noexcept { return *document; }
 
   // The text pugixml stores for `text`: its UTF-8 form up to the first NUL unit, a lone surrogate
   // written as the three-byte form of its unit.
@@ -88,10 +87,6 @@ class XmlDocumentHelper {
                                                      bool attribute) noexcept;
   // The UTF-16 text of a string that pugixml stores or wrote; a null pointer reads as "".
   [[nodiscard]] static std::u16string FromXmlString(const char* text);
-
-  // Sets the value of `attribute` to `value` (up to its first NUL unit). False when the attribute
-  // is empty or pugixml could not allocate the value.
-  static bool SetAttributeValue(pugi::xml_attribute attribute, std::u16string_view value);
 
  private:
   std::unique_ptr<pugi::xml_document> document;        // never null while the object lives

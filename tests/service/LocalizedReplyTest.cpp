@@ -1,4 +1,5 @@
-// The reply builder's byte bound: a reply that fits is kept whole, one byte more ends the request.
+// The reply builder: the entries it writes, and its byte bound (a reply that fits is kept whole,
+// one byte more ends the request).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +13,24 @@
 
 namespace lingora {
 namespace {
+
+// A found key's entry holds its key text as markup, escaped once more in toLocalize, and its value
+// escaped as text; a lone surrogate stays in toLocalize while its lookup takes U+FFFD.
+TEST(TranslateDocument, WritesFoundKeysUnderTheTemplateWithTheirMarkupEscapedAgain) {
+  std::istringstream file("Tom &amp; Jerry=<T&J>\n\xEF\xBF\xBD" "=lone\n");
+  quillon::GlossanDictionary dictionary;
+  dictionary.Load(&file);
+  XmlDocumentHelper request;
+  request.LoadDocument(u"<localize><localizeData><data>Tom &amp; Jerry</data><data>missing</data>"
+                       u"<data>\xD800</data></localizeData></localize>");
+  std::u16string reply;
+  Lingora::TranslateDocument(&dictionary, request, reply, kMaxReplyBytes);
+  EXPECT_EQ(reply,
+            u"<?xml version=\"1.0\"?><localizedData>"
+            u"<data toLocalize=\"Tom &amp;amp; Jerry\">&lt;T&amp;J&gt;</data>"
+            u"<data toLocalize=\"\xD800\">lone</data>"
+            u"</localizedData>");
+}
 
 struct BoundCase {
   const char* name;

@@ -13,6 +13,13 @@ using namespace std::string_view_literals;
 
 constexpr std::u16string_view kUnchanged = u"<unchanged>";
 
+// The UTF-16 of what PrintNode writes for `node`, written over a text that it must replace.
+std::u16string Print(pugi::xml_node node) {
+  std::string xmlText = "<unchanged>";
+  EXPECT_TRUE(XmlDocumentHelper::PrintNode(node, xmlText));
+  return XmlDocumentHelper::FromXmlString(xmlText.c_str());
+}
+
 // ---------------------------------------------------------------------------------------------
 // SelectText: what a request handler reads out of a payload
 
@@ -174,9 +181,7 @@ TEST_P(PrintNodeTest, WritesRawEscapedMarkup) {
   int count = 0;
   const std::vector<pugi::xml_node> nodes = helper.SelectNodes(c.expression, count);
   ASSERT_EQ(count, 1);
-  std::u16string printed(kUnchanged);
-  EXPECT_TRUE(XmlDocumentHelper::PrintNode(nodes[0], printed));
-  EXPECT_EQ(printed, c.printed);
+  EXPECT_EQ(Print(nodes[0]), c.printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintNodeTest, testing::ValuesIn(kPrintCases),
@@ -186,35 +191,31 @@ TEST(PrintNode, SplitsCdataTerminatorsAcrossTwoSections) {
   XmlDocumentHelper helper;
   pugi::xml_node cdata = helper.Document().append_child(pugi::node_cdata);
   ASSERT_TRUE(cdata.set_value("x]]>y]]>"));
-  std::u16string printed;
-  ASSERT_TRUE(XmlDocumentHelper::PrintNode(cdata, printed));
-  EXPECT_EQ(printed, u"<![CDATA[x]]]]><![CDATA[>y]]]]><![CDATA[>]]>");
+  EXPECT_EQ(Print(cdata), u"<![CDATA[x]]]]><![CDATA[>y]]]]><![CDATA[>]]>");
 }
 
 TEST(PrintNode, EmptyNodeLeavesTheTextAndReturnsFalse) {
-  std::u16string printed(kUnchanged);
+  std::string printed = "<unchanged>";
   EXPECT_FALSE(XmlDocumentHelper::PrintNode(pugi::xml_node(), printed));
-  EXPECT_EQ(printed, kUnchanged);
+  EXPECT_EQ(printed, "<unchanged>");
 
   XmlDocumentHelper helper;
   helper.LoadDocument(u"<data/>");
   EXPECT_FALSE(XmlDocumentHelper::PrintNode(helper.Document().first_child().first_child(), printed));
-  EXPECT_EQ(printed, kUnchanged);
+  EXPECT_EQ(printed, "<unchanged>");
 }
 
 // ---------------------------------------------------------------------------------------------
-// AppendElement, SetAttributeValue and the escaping of values set from UTF-16
+// AppendElement and the escaping of values set from UTF-16
 
 TEST(AppendElement, EscapesTextAndAttributeValuesByTheirOwnRules) {
   XmlDocumentHelper helper;
   pugi::xml_node element;
   helper.AppendElement(u"data", u"&<>\"'\t\n\r\x01\x1F" "z", element);
   ASSERT_FALSE(element.empty());
-  ASSERT_TRUE(XmlDocumentHelper::SetAttributeValue(element.append_attribute("toLocalize"),
-                                                   u"&amp;<>\"'\t\n\r\x01" "z"));
-  std::u16string printed;
-  ASSERT_TRUE(XmlDocumentHelper::PrintNode(element, printed));
-  EXPECT_EQ(printed,
+  ASSERT_TRUE(element.append_attribute("toLocalize")
+                  .set_value(XmlDocumentHelper::ToXmlString(u"&amp;<>\"'\t\n\r\x01" "z").c_str()));
+  EXPECT_EQ(Print(element),
             u"<data toLocalize=\"&amp;amp;&lt;>&quot;'&#09;&#10;&#13;&#01;z\">"
             u"&amp;&lt;&gt;\"'\t\n\r&#01;&#31;z</data>");
 }
@@ -223,18 +224,14 @@ TEST(AppendElement, EmptyTextStillGetsEndTag) {
   XmlDocumentHelper helper;
   pugi::xml_node element;
   helper.AppendElement(u"data", u"", element);
-  std::u16string printed;
-  ASSERT_TRUE(XmlDocumentHelper::PrintNode(element, printed));
-  EXPECT_EQ(printed, u"<data></data>");
+  EXPECT_EQ(Print(element), u"<data></data>");
 }
 
 TEST(AppendElement, TextStopsAtItsFirstNul) {
   XmlDocumentHelper helper;
   pugi::xml_node element;
   helper.AppendElement(u"data", u"ab\0cd"sv, element);
-  std::u16string printed;
-  ASSERT_TRUE(XmlDocumentHelper::PrintNode(element, printed));
-  EXPECT_EQ(printed, u"<data>ab</data>");
+  EXPECT_EQ(Print(element), u"<data>ab</data>");
 }
 
 TEST(AppendElement, BuildsSideBySideInTheOutputDocumentOnly) {
@@ -247,9 +244,7 @@ TEST(AppendElement, BuildsSideBySideInTheOutputDocumentOnly) {
   ASSERT_EQ(first.parent(), second.parent());
   EXPECT_NE(first.parent(), helper.Document());
 
-  std::u16string printed;
-  ASSERT_TRUE(XmlDocumentHelper::PrintNode(first.parent(), printed));
-  EXPECT_EQ(printed, u"<a>1</a><b>\xD800</b>");
+  EXPECT_EQ(Print(first.parent()), u"<a>1</a><b>\xD800</b>");
 
   std::u16string saved;
   helper.SaveDocument(saved);
@@ -303,33 +298,6 @@ TEST_P(SaveDocumentTest, WritesWithinABoundOfUnitsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveDocumentTest, testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The reply builder's road: copies of built elements under the template's root element.
-TEST(SaveDocument, WritesCopiesOfBuiltElementsWithTheirKeyEscapedAgain) {
-  XmlDocumentHelper request;
-  request.LoadDocument(u"<localize><localizeData><data>Tom &amp; Jerry</data><data>\xD800</data>"
-                       u"</localizeData></localize>");
-  XmlDocumentHelper reply;
-  reply.LoadDocument(u"<localizedData></localizedData>");
-  pugi::xml_node target = reply.Document().first_child();
-
-  int count = 0;
-  for (const pugi::xml_node data : request.SelectNodes(u"//localize/localizeData/data", count)) {
-    std::u16string key;
-    ASSERT_TRUE(XmlDocumentHelper::PrintNode(data.first_child(), key));
-    pugi::xml_node element;
-    reply.AppendElement(u"data", u"<" + key + u">", element);
-    ASSERT_TRUE(XmlDocumentHelper::SetAttributeValue(element.append_attribute("toLocalize"), key));
-    ASSERT_FALSE(target.append_copy(element).empty());
-  }
-  std::u16string saved;
-  reply.SaveDocument(saved);
-  EXPECT_EQ(saved,
-            u"<?xml version=\"1.0\"?><localizedData>"
-            u"<data toLocalize=\"Tom &amp;amp; Jerry\">&lt;Tom &amp;amp; Jerry&gt;</data>"
-            u"<data toLocalize=\"\xD800\">&lt;\xD800&gt;</data>"
-            u"</localizedData>");
-}
 
 // The count a reply is bounded by while it is built: never more than the units saving writes, so
 // that no reply that fits is refused, and exactly those for what XML itself requires of a text.
@@ -391,10 +359,6 @@ TEST(XmlString, CarriesEveryUnitAndStopsAtNul) {
     EXPECT_EQ(XmlDocumentHelper::FromXmlString(stored.c_str()), c.text.substr(0, c.text.find(u'\0')));
   }
   EXPECT_EQ(XmlDocumentHelper::FromXmlString(nullptr), u"");
-}
-
-TEST(SetAttributeValue, EmptyAttributeFails) {
-  EXPECT_FALSE(XmlDocumentHelper::SetAttributeValue(pugi::xml_attribute(), u"x"));
 }
 
 }  // namespace
