@@ -38,8 +38,8 @@ void Lingora::ListDictionaryLocales(const std::u16string& folder, std::vector<st
   if (!entries) return;
   for (const platform::FolderEntry& entry : *entries) {
     const std::u16string& name = entry.name;
-    // Drops "." and "..", and also any folder of two units with a dot in it, as the enumeration
-    // this stands in for always did; ".cache" and the like stay.
+    // Meant for "." and "..", the test goes by length, so it also drops two-unit folders such as
+    // ".x" and "a."; ".cache" and the like stay.
     const bool dotFolder = entry.isFolder && ((name.size() == 1 && name[0] == u'.') ||
                                               (name.size() == 2 && (name[0] == u'.' || name[1] == u'.')));
     if (!dotFolder) names.push_back(name);

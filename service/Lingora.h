@@ -53,8 +53,9 @@ class Lingora {
   static bool GetDictionaryDirectory(const std::u16string& path, const std::u16string& appletId,
                                      std::u16string& folder);
 
-  // Appends the names of the folder's entries, files and folders alike, sorted by name; the folder
-  // entries "." and ".." are left out. Nothing when the folder cannot be listed.
+  // Appends the names of the folder's entries, files and folders alike, sorted by name. Left out is
+  // every folder whose name is "." or has two units of which one is "." (so ".." and ".x", but not
+  // ".cache"); files are listed whatever their name. Nothing when the folder cannot be listed.
   static void ListDictionaryLocales(const std::u16string& folder, std::vector<std::u16string>& names);
 
   // The name that suits the user's preference list best. False, `best` unchanged, when no name

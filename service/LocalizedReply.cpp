@@ -142,8 +142,8 @@ void Lingora::TranslateDocument(quillon::GlossanDictionary* dictionary, XmlDocum
     const quillon::GlossanStringHandle handle = dictionary->Lookup(key.Specification(), &kUtf8Selector);
     if (handle.IsEmpty()) continue;
     XmlDocumentHelper::ToXmlString(ReplyValue(handle, value), valueXml);
-    // Built in place under the target rather than built apart and copied there: the same element,
-    // and memory running out still leaves it out, or without its text or its toLocalize attribute.
+    // Built in place under the target, so each entry is made once. Memory running out leaves it
+    // out, or without its text or its toLocalize attribute.
     pugi::xml_node element = target.append_child("data");
     if (!element) continue;
     // A failed allocation of the text leaves the element without it, unreported.
