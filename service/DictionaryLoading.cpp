@@ -41,10 +41,11 @@ bool Lingora::LoadDictionary(const std::u16string& dictionaryKey, quillon::Gloss
     LogError(u"Searching for en_US locale dictionary.");
     bool found = false;
     if (localeRequested) {
-      // The best locale among this same folder's entries, cached under the dictionary key. An
-      // unusable folder is passed on as no path, so that it resolves as unusable again.
+      // The best locale among this same folder's entries, cached under the dictionary key.
       std::u16string best;
-      ResolveAppletLocale(dictionaryKey, best, folderUsable ? folder : std::u16string(), appletId);
+      if (!FindCachedLocale(dictionaryKey, best)) {
+        CacheBestLocale(dictionaryKey, folder, folderUsable, best);
+      }
       candidate = DictionaryFile(folder, best);
       found = CandidateExists(folderUsable, best, candidate);
       if (!found) LogError(u"Error finding best Locale dictionary file.");

@@ -61,13 +61,23 @@ void Lingora::Localize(const std::u16string& appletId, const std::u16string& app
 
 void Lingora::ResolveAppletLocale(const std::u16string& key, std::u16string& locale,
                                   const std::u16string& path, const std::u16string& appletId) {
-  if (const auto cached = appletLocaleCache.find(key); cached != appletLocaleCache.end()) {
-    locale = cached->second;
-    return;
-  }
+  if (FindCachedLocale(key, locale)) return;
   std::u16string folder;
+  const bool folderUsable = GetDictionaryDirectory(path, appletId, folder);
+  CacheBestLocale(key, folder, folderUsable, locale);
+}
+
+bool Lingora::FindCachedLocale(const std::u16string& key, std::u16string& locale) const {
+  const auto cached = appletLocaleCache.find(key);
+  if (cached == appletLocaleCache.end()) return false;
+  locale = cached->second;
+  return true;
+}
+
+void Lingora::CacheBestLocale(const std::u16string& key, const std::u16string& folder,
+                              bool folderUsable, std::u16string& locale) {
   std::vector<std::u16string> names;
-  if (GetDictionaryDirectory(path, appletId, folder)) ListDictionaryLocales(folder, names);
+  if (folderUsable) ListDictionaryLocales(folder, names);
   if (!FindBestLocale(names, locale)) locale = kDefaultLocale;
   appletLocaleCache.emplace(key, locale);
 }

@@ -78,6 +78,13 @@ class Lingora {
   static std::u16string AppletKey(const std::u16string& appletId, const std::u16string& appletVersion);
 
  private:
+  // The locale cached under `key` into `locale`; false, `locale` unchanged, when there is none.
+  bool FindCachedLocale(const std::u16string& key, std::u16string& locale) const;
+  // For a `key` not cached yet: the best match among the entries of `folder` (none when it is not
+  // usable), or "en_US", cached under `key` and written to `locale`.
+  void CacheBestLocale(const std::u16string& key, const std::u16string& folder, bool folderUsable,
+                       std::u16string& locale);
+
   std::map<std::u16string, quillon::GlossanDictionary*> dictionaryCache;
   std::map<std::u16string, std::u16string> appletLocaleCache;
   std::u16string currentLocale;
