@@ -89,7 +89,7 @@ const TextCodec& PlatformTextCodec() noexcept { return kPlatformTextCodec; }
 
 std::uint32_t Utf16Count(const char* text, std::uint32_t byteCount, const std::int32_t* selector) {
   std::uint32_t count = 0;
-  ThrowIfFailed(kPlatformTextCodec.multiToWideCount(text, byteCount, &count, selector));
+  ThrowIfFailed(PlatformTextCodec().multiToWideCount(text, byteCount, &count, selector));
   return count;
 }
 
@@ -106,12 +106,12 @@ void ToUtf16(const char* text, std::uint32_t byteCount, WideBuffer* out, const s
     out->capacity = capacity;
   }
   out->length = count;
-  ThrowIfFailed(kPlatformTextCodec.multiToWide(text, byteCount, out->data.get(), count, selector));
+  ThrowIfFailed(PlatformTextCodec().multiToWide(text, byteCount, out->data.get(), count, selector));
 }
 
 std::uint32_t MultiByteSize(const char16_t* units, std::uint32_t count, const std::int32_t* selector) {
   std::uint32_t size = 0;
-  ThrowIfFailed(kPlatformTextCodec.wideToMultiSize(units, count, &size, selector));
+  ThrowIfFailed(PlatformTextCodec().wideToMultiSize(units, count, &size, selector));
   return size;
 }
 
@@ -120,7 +120,7 @@ void ToMultiByte(const char16_t* units, std::uint32_t count, char* destination, 
   // Without a byte for the terminator there is no room at all; size - 1 must not wrap around.
   if (destination == nullptr || size == 0) throw OVErrException(OVErrException::kBufferTooSmall);
   std::uint32_t written = 0;
-  ThrowIfFailed(kPlatformTextCodec.wideToMulti(units, count, destination, size - 1, &written, selector));
+  ThrowIfFailed(PlatformTextCodec().wideToMulti(units, count, destination, size - 1, &written, selector));
   destination[written] = '\0';
 }
 

@@ -44,7 +44,8 @@ struct TextCodec {
                                std::uint32_t size, std::uint32_t* written, const std::int32_t* selector);
 };
 
-// The platform table: the only place where the library calls the platform's converters.
+// The platform table, which the wrappers below call through: the only place where the library calls
+// the platform's converters.
 [[nodiscard]] const TextCodec& PlatformTextCodec() noexcept;
 
 // Number of UTF-16 units that `byteCount` bytes of `text` convert to (0 for 0 bytes).

@@ -333,22 +333,6 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view units, Utf8Mode mode)
   return text;
 }
 
-std::u16string Ansi1252ToUtf16(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  StringSink<char16_t> sink(text);
-  DecodeAnsi1252(bytes, sink);
-  return text;
-}
-
-std::string Utf16ToAnsi1252(std::u16string_view units) {
-  std::string text;
-  text.reserve(units.size());
-  StringSink<char> sink(text);
-  EncodeAnsi1252(units, sink);
-  return text;
-}
-
 namespace {
 
 // The WTF-8 crossing carries whole XML documents, so it writes straight into a buffer sized once and

@@ -1,9 +1,10 @@
 // Code-page conversion: the project's only text converters (UTF-8, UTF-16, Windows-1252).
 //
 // Two layers:
-//  * Utf8ToUtf16 / Utf16ToUtf8 / Latin1252 helpers on whole strings, for callers that just want text;
+//  * Utf8ToUtf16 / Utf16ToUtf8 on whole strings, for callers that just want text;
 //  * MultiByteToWideChar / WideCharToMultiByte, which keep the Windows calling shape (count first with
-//    capacity 0, then fill; 0 plus LastError on failure) for the dictionary library's code-page layer.
+//    capacity 0, then fill; 0 plus LastError on failure) for the dictionary library's code-page layer,
+//    the only way to the ANSI code page.
 //
 // Ill-formed input in kReplace mode becomes one U+FFFD per maximal ill-formed subsequence (UTF-8 in)
 // or per lone surrogate (UTF-16 in), and the conversion succeeds, as Windows does with flags 0.
@@ -31,13 +32,10 @@ enum class Utf8Mode { kReplace, kStrict };
 [[nodiscard]] std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, Utf8Mode mode);
 [[nodiscard]] std::optional<std::string> Utf16ToUtf8(std::u16string_view units, Utf8Mode mode);
 
-// Windows-1252 both ways: 0x80-0x9F through the 1252 table, the five unassigned bytes
-// (81 8D 8F 90 9D) to the same-valued C1 units; a unit with no 1252 byte becomes '?'.
-[[nodiscard]] std::u16string Ansi1252ToUtf16(std::string_view bytes);
-[[nodiscard]] std::string Utf16ToAnsi1252(std::u16string_view units);
-
-// Windows-shaped conversions. `codePage` is kCodePageUtf8 or anything else for the ANSI code page;
-// `mode` matters for UTF-8 only (Windows-1252 decoding cannot fail and encoding writes '?').
+// Windows-shaped conversions. `codePage` is kCodePageUtf8 or anything else for the ANSI code page,
+// Windows-1252: 0x80-0x9F through the 1252 table, the five unassigned bytes (81 8D 8F 90 9D) to the
+// same-valued C1 units, and a unit with no 1252 byte becomes '?'. `mode` matters for UTF-8 only
+// (Windows-1252 decoding cannot fail and encoding writes '?').
 // `length` -1 means NUL-terminated, the NUL counted and converted. `capacity` 0 returns the size
 // needed without writing. Result: units/bytes written (or needed), or 0 on failure with the reason
 // in LastError(): kErrorInsufficientBuffer when `capacity` is too small (the output may then hold a

@@ -320,15 +320,38 @@ TEST(Utf8Check, AcceptsOnlyWhatTheStrictModeAccepts) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Windows-1252
+// Windows-1252: the ANSI code page, which only the Windows-shaped calls offer
+
+// One unit per byte and one byte per unit both ways, so the count must equal the input's size.
+std::u16string FromAnsi(std::string_view bytes) {
+  const int length = static_cast<int>(bytes.size());
+  const auto convert = [&](char16_t* out, int capacity) {
+    return MultiByteToWideChar(kCodePageAnsi, Utf8Mode::kReplace, bytes.data(), length, out, capacity);
+  };
+  EXPECT_EQ(convert(nullptr, 0), length);
+  std::u16string units(bytes.size(), u'#');
+  units.resize(static_cast<std::size_t>(convert(units.data(), length)));
+  return units;
+}
+
+std::string ToAnsi(std::u16string_view units) {
+  const int length = static_cast<int>(units.size());
+  const auto convert = [&](char* out, int capacity) {
+    return WideCharToMultiByte(kCodePageAnsi, Utf8Mode::kReplace, units.data(), length, out, capacity);
+  };
+  EXPECT_EQ(convert(nullptr, 0), length);
+  std::string bytes(units.size(), '#');
+  bytes.resize(static_cast<std::size_t>(convert(bytes.data(), length)));
+  return bytes;
+}
 
 TEST(Ansi1252, EveryByteSurvivesTheRoundTrip) {
   for (unsigned value = 0; value < 256; ++value) {
     SCOPED_TRACE(value);
     const std::string byte(1, static_cast<char>(value));
-    const std::u16string unit = Ansi1252ToUtf16(byte);
+    const std::u16string unit = FromAnsi(byte);
     ASSERT_EQ(unit.size(), 1u);
-    EXPECT_EQ(Hex(Utf16ToAnsi1252(unit)), Hex(byte));
+    EXPECT_EQ(Hex(ToAnsi(unit)), Hex(byte));
   }
 }
 
@@ -344,7 +367,7 @@ TEST(Ansi1252, DecodesTheReassignedRowAndTheUnassignedBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(std::string_view(&c.byte, 1)));
-    EXPECT_EQ(Hex(Ansi1252ToUtf16(std::string_view(&c.byte, 1))), Hex(std::u16string_view(&c.unit, 1)));
+    EXPECT_EQ(Hex(FromAnsi(std::string_view(&c.byte, 1))), Hex(std::u16string_view(&c.unit, 1)));
   }
 }
 
@@ -362,7 +385,7 @@ TEST(Ansi1252, UnitsWithoutAByteBecomeQuestionMarks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(c.units));
-    EXPECT_EQ(Hex(Utf16ToAnsi1252(c.units)), Hex(c.bytes));
+    EXPECT_EQ(Hex(ToAnsi(c.units)), Hex(c.bytes));
   }
 }
 
