@@ -43,7 +43,20 @@ class DescriptorStream final : public std::istream {
   __gnu_cxx::stdio_filebuf<char> buffer;
 };
 
+template <typename Char>
+bool IsEntryName(std::basic_string_view<Char> name) noexcept {
+  if (!name.empty() && name.size() <= 2 && name.find_first_not_of(Char('.')) == name.npos) {
+    return false;
+  }
+  constexpr Char kEnds[] = {Char('/'), Char('\0')};
+  return name.find_first_of(kEnds, 0, 2) == name.npos;
+}
+
 }  // namespace
+
+bool IsFolderEntryName(std::string_view name) noexcept { return IsEntryName(name); }
+
+bool IsFolderEntryName(std::u16string_view name) noexcept { return IsEntryName(name); }
 
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
   std::u16string joined;

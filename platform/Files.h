@@ -20,6 +20,12 @@ inline constexpr char16_t kPathSeparator = u'/';
 // gives "/" + name). The one way service code joins path pieces.
 [[nodiscard]] std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 
+// True when JoinPath(folder, `name`) stays at `folder` or one entry inside it: `name` is not "." or
+// "..", and holds no '/' and no NUL (where the path would end on disk). The empty name passes: it
+// adds only the separator. Callers that must refuse more say so beside their call.
+[[nodiscard]] bool IsFolderEntryName(std::string_view name) noexcept;
+[[nodiscard]] bool IsFolderEntryName(std::u16string_view name) noexcept;
+
 // The full path of the running executable (/proc/self/exe), or nullopt when it cannot be read.
 [[nodiscard]] std::optional<std::u16string> ExecutablePath();
 

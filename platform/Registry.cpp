@@ -22,11 +22,9 @@ bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase) 
   return true;
 }
 
-// One name of a key or a value may become one path component, and nothing else.
-bool IsSafeComponent(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
+// One name of a key or a value may become one path component, and nothing else. An empty name
+// (two "\" in a row, a key ending in "\") names no key or value.
+bool IsSafeComponent(std::string_view name) { return !name.empty() && IsFolderEntryName(name); }
 
 bool IsFolder(const std::string& path) {
   struct stat info{};

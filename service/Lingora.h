@@ -49,7 +49,8 @@ class Lingora {
 
   // The applet's dictionary folder: `path` when not empty, else the executable's folder + "/../" +
   // the applet ID up to its first "_" + "/resources/Dictionary". Returns false when that ID prefix is
-  // not a single path component ("/" or "\" in it, or "." or ".."): the folder then counts as missing.
+  // not a single path component ("/", "\" or NUL in it, or "." or ".."): the folder then counts as
+  // missing.
   static bool GetDictionaryDirectory(const std::u16string& path, const std::u16string& appletId,
                                      std::u16string& folder);
 

@@ -3,13 +3,14 @@
 
 #include <string_view>
 
+#include "platform/Files.h"
+
 namespace lingora {
 
-// False for "." and "..", and for text holding "/" or "\" (a separator here or on Windows): such
-// text would make a path leave its folder or reach below it. The empty text is a component.
+// A folder entry's name (not "." or "..", no "/" or NUL) that holds no "\" either: a request must
+// name the same path here as on Windows, where "\" separates too. The empty text is a component.
 [[nodiscard]] inline bool IsSinglePathComponent(std::u16string_view text) noexcept {
-  if (text == u"." || text == u"..") return false;
-  return text.find_first_of(u"/\\") == std::u16string_view::npos;
+  return platform::IsFolderEntryName(text) && text.find(u'\\') == std::u16string_view::npos;
 }
 
 }  // namespace lingora

@@ -40,6 +40,22 @@ TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
   EXPECT_EQ(JoinPath(u"/a/", u"c"), u"/a//c");  // the folder is used as given
 }
 
+TEST(IsFolderEntryName, RefusesWhatWouldLeaveTheFolderOrCutThePath) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view name;
+    bool entry;
+  } cases[] = {
+      {"fr_FR", true},  {"", true},      {".x", true},      {"...", true},  {"a\\b", true},
+      {".", false},     {"..", false},   {"a/b", false},    {"/", false},   {"a\0b"sv, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsFolderEntryName(c.name), c.entry) << testing::PrintToString(std::string(c.name));
+    const std::u16string units(c.name.begin(), c.name.end());
+    EXPECT_EQ(IsFolderEntryName(units), c.entry) << testing::PrintToString(std::string(c.name));
+  }
+}
+
 TEST(RemoveFileSpec, DropsTheLastElement) {
   std::u16string path = u"/opt/host/bin/host";
   EXPECT_TRUE(RemoveFileSpec(path));
