@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <emmintrin.h>  // SSE2, which every x86-64 processor has
 
 namespace lingora::platform {
 namespace {
@@ -350,7 +348,6 @@ std::size_t UnitOfLowestBit(std::uint32_t mask) noexcept {
   return static_cast<std::size_t>(std::countr_zero(mask)) / sizeof(Unit);
 }
 
-#if defined(__SSE2__)
 inline __m128i LoadChunk(const void* units) noexcept {
   return _mm_loadu_si128(static_cast<const __m128i*>(units));
 }
@@ -378,28 +375,6 @@ inline void CopyChunk(const char16_t* in, char* out) noexcept {
   const __m128i units = LoadChunk(in);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
 }
-#else
-template <typename Unit, typename Test>
-std::uint32_t ChunkMask(const Unit* units, Test test) noexcept {
-  constexpr std::uint32_t kUnitBits = (1u << sizeof(Unit)) - 1;
-  std::uint32_t mask = 0;
-  for (std::ptrdiff_t k = 0; k < kUnitsPerChunk<Unit>; ++k) {
-    if (test(units[k])) mask |= kUnitBits << (k * sizeof(Unit));
-  }
-  return mask;
-}
-template <typename Unit>
-std::uint32_t NotAsciiMask(const Unit* units) noexcept {
-  return ChunkMask(units, [](Unit unit) { return unit >= 0x80; });
-}
-inline std::uint32_t NulMask(const char16_t* units) noexcept {
-  return ChunkMask(units, [](char16_t unit) { return unit == 0; });
-}
-template <typename From, typename To>
-void CopyChunk(const From* in, To* out) noexcept {
-  for (std::ptrdiff_t k = 0; k < kUnitsPerChunk<From>; ++k) out[k] = static_cast<To>(in[k]);
-}
-#endif
 
 constexpr bool IsContinuation(unsigned byte) noexcept { return (byte & 0xC0u) == 0x80u; }
 
