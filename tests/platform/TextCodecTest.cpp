@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace lingora::platform {
 namespace {
@@ -30,6 +31,17 @@ std::string Hex(std::string_view bytes) {
     text += buffer;
   }
   return text;
+}
+
+// The rows of `cases` whose source is not empty: the Windows-shaped calls refuse an empty source as a
+// parameter error (WindowsShape.BadParametersFailWithInvalidParameter), so they take only these.
+template <typename Case, std::size_t N, typename Source>
+std::vector<Case> WithSource(const Case (&cases)[N], Source Case::*source) {
+  std::vector<Case> kept;
+  for (const Case& c : cases) {
+    if (!(c.*source).empty()) kept.push_back(c);
+  }
+  return kept;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,10 +108,14 @@ TEST_P(Utf8ToUtf16Test, ReplacesOrRejects) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToUtf16Test, testing::ValuesIn(kUtf8Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The Windows-shaped call must agree with the whole-string one, counting and filling alike.
-TEST_P(Utf8ToUtf16Test, WindowsShapeAgrees) {
+class Utf8WindowsShapeTest : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8WindowsShapeTest, AgreesWithTheWholeString) {
   const Utf8Case& c = GetParam();
-  if (c.bytes.empty()) GTEST_SKIP() << "an empty source is a parameter error there";
   const int length = static_cast<int>(c.bytes.size());
   const int needed = MultiByteToWideChar(kCodePageUtf8, Utf8Mode::kReplace, c.bytes.data(), length, nullptr, 0);
   ASSERT_EQ(needed, static_cast<int>(c.replaced.size()));
@@ -117,7 +133,8 @@ TEST_P(Utf8ToUtf16Test, WindowsShapeAgrees) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToUtf16Test, testing::ValuesIn(kUtf8Cases),
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8WindowsShapeTest,
+                         testing::ValuesIn(WithSource(kUtf8Cases, &Utf8Case::bytes)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -161,9 +178,13 @@ TEST_P(Utf16ToUtf8Test, ReplacesOrRejects) {
   }
 }
 
-TEST_P(Utf16ToUtf8Test, WindowsShapeAgrees) {
+INSTANTIATE_TEST_SUITE_P(Cases, Utf16ToUtf8Test, testing::ValuesIn(kUtf16Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Utf16WindowsShapeTest : public testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16WindowsShapeTest, AgreesWithTheWholeString) {
   const Utf16Case& c = GetParam();
-  if (c.units.empty()) GTEST_SKIP() << "an empty source is a parameter error there";
   const int length = static_cast<int>(c.units.size());
   const int needed = WideCharToMultiByte(kCodePageUtf8, Utf8Mode::kReplace, c.units.data(), length, nullptr, 0);
   ASSERT_EQ(needed, static_cast<int>(c.replaced.size()));
@@ -181,7 +202,8 @@ TEST_P(Utf16ToUtf8Test, WindowsShapeAgrees) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Utf16ToUtf8Test, testing::ValuesIn(kUtf16Cases),
+INSTANTIATE_TEST_SUITE_P(Cases, Utf16WindowsShapeTest,
+                         testing::ValuesIn(WithSource(kUtf16Cases, &Utf16Case::units)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
