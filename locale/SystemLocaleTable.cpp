@@ -11,7 +11,7 @@ namespace lingora::locale {
 namespace {
 
 // Made empty at library load, destroyed at unload; filled by the first lookup.
-SystemLocaleTable gSystemLocaleTable;
+SystemLocaleTable systemLocaleTable;
 
 struct LcidText {
   std::uint32_t lcid;
@@ -134,14 +134,14 @@ void FillSystemLocaleTable() {
   try {
     platform::System().enumSystemLocales(EnumLocaleProc, platform::kLcidSupported);
   } catch (...) {
-    gSystemLocaleTable.clear();
+    systemLocaleTable.clear();
     throw;
   }
 }
 
 }  // namespace
 
-SystemLocaleTable& ProcessSystemLocaleTable() noexcept { return gSystemLocaleTable; }
+SystemLocaleTable& ProcessSystemLocaleTable() noexcept { return systemLocaleTable; }
 
 std::string LanguageFromLcid(std::uint32_t lcid) {
   return SubtagFromLcid(kLanguageByLcid, lcid, platform::kLocaleIso639LangName, "und");
@@ -189,20 +189,20 @@ void AddSystemLocale(std::uint32_t lcid) {
   LocaleInfo info{LocaleTagFromLcid(lcid), IsPrimaryLcid(lcid)};
   std::string key = FormatLanguageScript(info.tag);
   if (info.isPrimary) {
-    gSystemLocaleTable.insert_or_assign(std::move(key), std::move(info));
+    systemLocaleTable.insert_or_assign(std::move(key), std::move(info));
   } else {
-    gSystemLocaleTable.try_emplace(std::move(key), std::move(info));
+    systemLocaleTable.try_emplace(std::move(key), std::move(info));
   }
 }
 
 bool FindSystemLocale(const std::string& tagText, LocaleInfo& out, bool exactOnly) {
   // Every lookup checks: a system that delivered nothing is asked again next time.
-  if (gSystemLocaleTable.empty()) FillSystemLocaleTable();
+  if (systemLocaleTable.empty()) FillSystemLocaleTable();
 
   LocaleTag tag;
   (void)ParseLocaleTag(tag, tagText.c_str());  // a rejected text is looked up as the empty tag
-  const auto entry = gSystemLocaleTable.find(FormatFullTag(tag));
-  if (entry != gSystemLocaleTable.end()) {
+  const auto entry = systemLocaleTable.find(FormatFullTag(tag));
+  if (entry != systemLocaleTable.end()) {
     out = entry->second;
     return true;
   }
