@@ -16,6 +16,7 @@
 #include "dictionary/KeyHash.h"
 #include "tests/dictionary/LoadedTable.h"
 #include "tests/robustness/AllocationHooks.h"
+#include "tests/support/Utf16.h"
 
 namespace quillon_private {
 namespace {
@@ -30,7 +31,7 @@ std::vector<std::string> Chains(const DictionaryTable& table) {
     for (const HashItem* item = table.BucketHead(bucket); item != nullptr; item = item->next) {
       const auto& entry = static_cast<const DictionaryEntry&>(*item);
       const std::u16string value = quillon_test::Units(entry.Value());
-      chain += std::string(quillon_test::KeyText(entry)) + '=' + std::string(value.begin(), value.end()) + ' ';
+      chain += std::string(quillon_test::KeyText(entry)) + '=' + lingora::test::Utf8(value) + ' ';
     }
     if (!chain.empty()) chains.push_back(std::to_string(bucket) + ": " + chain);
   }

@@ -1,8 +1,7 @@
 #include "tests/dictionary/DictionaryFileWriter.h"
 
-#include <cassert>
-
 #include "dictionary/KeyHash.h"
+#include "tests/support/Utf16.h"
 
 namespace quillon_test {
 
@@ -94,41 +93,10 @@ std::string Utf16LE(std::u16string_view units) {
   return out.Data();
 }
 
-namespace {
-
-std::string Utf8Of(std::u16string_view units) {
-  std::string out;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    std::uint32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    }
-    assert(c < 0xD800 || c > 0xDFFF);  // the writer is given well-formed text
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | c >> 6));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | c >> 12));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | c >> 18));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string TextFile(std::u16string_view text, TextEncoding encoding, bool withMark) {
   std::u16string units = withMark ? u"\uFEFF" : u"";
   units += text;
-  if (encoding == TextEncoding::kUtf8) return Utf8Of(units);
+  if (encoding == TextEncoding::kUtf8) return lingora::test::Utf8(units);
   ByteWriter out(encoding == TextEncoding::kUtf16LE ? std::endian::little : std::endian::big);
   for (char16_t unit : units) out.U16(unit);
   return out.Data();

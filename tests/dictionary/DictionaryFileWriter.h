@@ -70,8 +70,8 @@ struct BinaryGroup {
 
 enum class TextEncoding { kUtf8, kUtf16LE, kUtf16BE };
 
-// `text` in `encoding`, after the encoding's byte-order mark when `withMark`. UTF-8 is written from
-// well-formed UTF-16 only.
+// `text` in `encoding`, after the encoding's byte-order mark when `withMark`. In UTF-8 a lone
+// surrogate is written as U+FFFD.
 [[nodiscard]] std::string TextFile(std::u16string_view text, TextEncoding encoding, bool withMark);
 
 }  // namespace quillon_test

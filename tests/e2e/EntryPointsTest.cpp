@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/e2e/LibraryFixture.h"
+#include "tests/support/Utf16.h"
 
 namespace lingora::test {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(EntryPoints, AnyNullStringIsInvalidArguments) {
 TEST_F(EntryPoints, UnknownMethodsAreNotFoundWithNullRelease) {
   // The first message of the process names an unknown method: the table is filled all the same.
   for (const std::u16string method : {u"localizedata", u"LocalizeData ", u"", u"getLocaleForApplet"}) {
-    SCOPED_TRACE(host::ToUtf8(method));
+    SCOPED_TRACE(Utf8(method));
     MessageBuilder builder(method, u"");
     LingoraReleaseReply slot = &LeftoverRelease;
     const char16_t* reply = library->processMessage(&builder.Message(), &slot);

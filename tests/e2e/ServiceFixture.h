@@ -2,14 +2,12 @@
 // preference list fixed through the preference value under a private configuration folder.
 #pragma once
 
-#include <stdlib.h>
-
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/e2e/LibraryFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 namespace lingora::test {
@@ -17,21 +15,10 @@ namespace lingora::test {
 class ServiceTest : public LibraryTest {
  protected:
   void SetUp() override {
-    const char* previous = getenv("XDG_CONFIG_HOME");
-    if (previous != nullptr) savedConfigHome = previous;
-    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    environment.Set("XDG_CONFIG_HOME", config.Path().string());
     SetPreference("en_US");
     LibraryTest::SetUp();
     InitializeWithCapture();
-  }
-
-  void TearDown() override {
-    LibraryTest::TearDown();
-    if (savedConfigHome) {
-      setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
   }
 
   // The user's preference list, as a host's user would store it ("fr_FR", "de_DE;en_US").
@@ -42,7 +29,7 @@ class ServiceTest : public LibraryTest {
     dictionaries.Write("Dictionary/" + locale + "/stringTable.glsd", lines);
   }
 
-  std::u16string Folder() const { return host::FromUtf8((dictionaries.Path() / "Dictionary").string()); }
+  std::u16string Folder() const { return dictionaries.Utf16Path("Dictionary"); }
 
   host::Reply Localize(const std::u16string& locale, const std::vector<std::u16string>& keys,
                        const std::u16string& appletId = u"Viewer_2") {
@@ -64,7 +51,7 @@ class ServiceTest : public LibraryTest {
   TempFolder dictionaries;
 
  private:
-  std::optional<std::string> savedConfigHome;
+  ScopedEnvironment environment;
 };
 
 }  // namespace lingora::test

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/dictionary/DictionaryFileWriter.h"
 #include "tests/dictionary/Format2Writer.h"
 #include "tests/e2e/ServiceFixture.h"
+#include "tests/support/Utf16.h"
 
 namespace lingora::test {
 namespace {
@@ -27,39 +26,6 @@ std::u16string ReplyOf(const std::u16string& entries) {
 std::u16string Entry(const std::u16string& key, const std::u16string& value) {
   return u"<data toLocalize=\"" + key + u"\">" + value + u"</data>";
 }
-
-// A folder made outside the test's temporary folders, removed at the end with every folder made for
-// it; one that is there already is left alone and fails the test.
-class PlantedFolder {
- public:
-  explicit PlantedFolder(const std::filesystem::path& path) : folder(path.lexically_normal()) {
-    if (std::filesystem::exists(folder)) {
-      ADD_FAILURE() << folder << " exists already";
-      return;
-    }
-    made = folder;
-    while (!std::filesystem::exists(made.parent_path())) made = made.parent_path();
-    std::filesystem::create_directories(folder);
-  }
-  ~PlantedFolder() {
-    std::error_code ignored;
-    if (!made.empty()) std::filesystem::remove_all(made, ignored);
-  }
-  PlantedFolder(const PlantedFolder&) = delete;
-  PlantedFolder& operator=(const PlantedFolder&) = delete;
-
-  void Write(const std::filesystem::path& relative, std::string_view bytes) const {
-    if (made.empty()) return;
-    const std::filesystem::path file = folder / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    EXPECT_TRUE(std::filesystem::exists(file)) << file;
-  }
-
- private:
-  std::filesystem::path folder;
-  std::filesystem::path made;  // the outermost folder made; empty when nothing was
-};
 
 // Three locales that each say who they are.
 class ServiceRoad : public ServiceTest {
@@ -134,7 +100,7 @@ TEST_F(ServiceRoad, LoadingLinesNameTheirModule) {
   Who(u"it_IT");
   ASSERT_EQ(host::CapturedLog().size(), 5u);
   for (const host::LogRecord& line : host::CapturedLog()) {
-    SCOPED_TRACE(host::ToUtf8(line.message));
+    SCOPED_TRACE(Utf8(line.message));
     EXPECT_EQ(line.component, u"Lingora");
     EXPECT_EQ(line.module, line.message == u"Inside LocalizeData" ? u"" : u"Lingora");
     EXPECT_EQ(line.reserved1, u"");
@@ -245,7 +211,7 @@ TEST_F(ServiceRoad, LocalesDifferingInCaseAreTwoDictionaries) {
 TEST_F(ServiceRoad, LocalesThatAreNotOneFolderNameCountAsMissing) {
   WriteDictionary("../escape", "$$$/Who=outside\n");
   for (const std::u16string locale : {u"../escape", u"..", u".", u"fr_FR/..\\x"}) {
-    EXPECT_EQ(Who(locale), ReplyOf(Entry(u"$$$/Who", u"english"))) << host::ToUtf8(locale);
+    EXPECT_EQ(Who(locale), ReplyOf(Entry(u"$$$/Who", u"english"))) << Utf8(locale);
   }
 }
 
@@ -260,7 +226,7 @@ TEST_F(ServiceRoad, AppletIdPrefixThatIsNotOneFolderNameFindsNothing) {
       {u"a/b_2", "a/b"},             {u"a\\b_2", "a\\b"}};
   for (const auto& [appletId, prefix] : cases) {
     SCOPED_TRACE(prefix);
-    const PlantedFolder planted(hostFolder / ".." / prefix / "resources/Dictionary");
+    const TempFolder planted(hostFolder / ".." / prefix / "resources/Dictionary");
     planted.Write("fr_FR/stringTable.glsd", "$$$/Who=planted\n");
     planted.Write("en_US/stringTable.glsd", "$$$/Who=planted\n");
     host::Reply reply = Send(u"LocalizeData", host::LocalizePayload(appletId, u"1", u"", u"", {u"$$$/Who"}));
@@ -282,7 +248,7 @@ class ReplyText : public ServiceTest {
     for (const ReplyCase& test : cases) {
       const std::u16string expected = test.reply.empty() ? kEmptyReply : ReplyOf(test.reply);
       // Compared as UTF-8 so that a failure prints readably.
-      EXPECT_EQ(host::ToUtf8(LocalizeRaw(test.data)), host::ToUtf8(expected)) << host::ToUtf8(test.data);
+      EXPECT_EQ(Utf8(LocalizeRaw(test.data)), Utf8(expected)) << Utf8(test.data);
     }
   }
   std::u16string LocalizeRaw(const std::u16string& dataElements) {
@@ -380,7 +346,7 @@ TEST_F(ReplyText, OnlyAPairSplitByTheCutLosesItsFirstHalf) {
   dictionaries.Write("Dictionary/en_US/stringTable.glsd",
                      quillon_test::Binary10File(quillon_test::GroupByBucket(records)));
   for (const Case& test : cases) {
-    const std::u16string key = u"$$$" + host::FromUtf8(test.key);
+    const std::u16string key = u"$$$" + Utf16(test.key);
     EXPECT_EQ(LocalizeRaw(u"<data>" + key + u"</data>"), ReplyOf(Entry(key, test.reply))) << test.key;
   }
 }
@@ -400,7 +366,7 @@ namespace {
 // Every dictionary format the library reads answers the same request with the same reply.
 TEST_F(ServiceTest, EveryDictionaryFormatServesTheSameReply) {
   const std::u16string value = u"Grüße 😀 <&>";
-  const std::string utf8Value = host::ToUtf8(value);
+  const std::string utf8Value = Utf8(value);
   const std::vector<quillon_test::BinaryRecord> utf16Records{{"/Who", quillon_test::Utf16LE(value)},
                                                              {"/Other", quillon_test::Utf16LE(u"x")}};
   const std::vector<quillon_test::BinaryRecord> utf8Records{{"/Who", utf8Value}, {"/Other", "x"}};
@@ -419,7 +385,7 @@ TEST_F(ServiceTest, EveryDictionaryFormatServesTheSameReply) {
   };
   for (const auto& [locale, bytes] : files) {
     dictionaries.Write("Dictionary/" + locale + "/stringTable.glsd", bytes);
-    EXPECT_EQ(Localize(host::FromUtf8(locale), {u"$$$/Who"}).text,
+    EXPECT_EQ(Localize(Utf16(locale), {u"$$$/Who"}).text,
               u"<?xml version=\"1.0\"?><localizedData><data toLocalize=\"$$$/Who\">Grüße 😀 &lt;&amp;&gt;"
               u"</data></localizedData>")
         << locale;

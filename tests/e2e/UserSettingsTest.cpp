@@ -3,16 +3,18 @@
 // environment holds nothing else, against an applet folder holding the case's entries. The
 // language mapping, the built-in Windows locale table and the ordering meet only here.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Utf16.h"
 #include "tools/lingora-host/HostClient.h"
 
 namespace lingora::test {
@@ -109,12 +111,12 @@ const UserCase kUsers[] = {
 // to `out`; the exit status tells whether it got there.
 [[noreturn]] void AnswerInChild(const UserCase& user, const TempFolder& home,
                                 const std::u16string& folder, int out) {
-  clearenv();
-  setenv("HOME", home.Path().c_str(), 1);
+  std::map<std::string, std::string> variables(user.environment.begin(), user.environment.end());
+  variables["HOME"] = home.Path().string();
   if (user.configFolder == ConfigFolder::kXdgConfigHome) {
-    setenv("XDG_CONFIG_HOME", (home.Path() / "xdg").c_str(), 1);
+    variables["XDG_CONFIG_HOME"] = (home.Path() / "xdg").string();
   }
-  for (const auto& [name, value] : user.environment) setenv(name, value, 1);
+  const ScopedEnvironment environment(variables);  // never put back: the child ends first
 
   std::string error;
   std::unique_ptr<host::LoadedLibrary> library =
@@ -123,7 +125,7 @@ const UserCase kUsers[] = {
   int context = 0;
   LingoraHostInterface table{nullptr, nullptr, nullptr};
   if (library->initialize(&context, &table) != 1) _exit(3);
-  const std::string answer = host::ToUtf8(
+  const std::string answer = Utf8(
       host::Send(*library, u"GetLocaleForApplet", host::LocalePayload(u"Viewer_2", u"3.1", folder))
           .text);
   library->finalize();
@@ -147,7 +149,7 @@ std::string AnswerFor(const UserCase& user) {
       applet.Write(entry + "/stringTable.glsd", "$$$/Who=" + entry + "\n");
     }
   }
-  const std::u16string folder = host::FromUtf8(applet.Path().string());
+  const std::u16string folder = applet.Utf16Path();
 
   int channel[2];
   if (pipe(channel) != 0) return "<no pipe>";

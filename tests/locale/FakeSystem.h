@@ -14,7 +14,7 @@
 #include "locale/SystemLocaleTable.h"
 #include "platform/SystemInterface.h"
 
-namespace lingora::locale::testing {
+namespace lingora::test {
 
 // One locale as the fake system reports it; a null text makes that query fail.
 struct FakeLocale {
@@ -38,10 +38,10 @@ class FakeSystem {
  public:
   explicit FakeSystem(std::vector<FakeLocale> systemLocales = kUsualLocales)
       : locales(std::move(systemLocales)), previous(Install(this)) {
-    ProcessSystemLocaleTable().clear();
+    locale::ProcessSystemLocaleTable().clear();
   }
   ~FakeSystem() {
-    ProcessSystemLocaleTable().clear();
+    locale::ProcessSystemLocaleTable().clear();
     platform::SetSystemInterface(previous);
     current = nullptr;
   }
@@ -173,4 +173,4 @@ class FakeSystem {
   platform::SystemInterface previous;
 };
 
-}  // namespace lingora::locale::testing
+}  // namespace lingora::test

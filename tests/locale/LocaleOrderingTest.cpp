@@ -10,7 +10,7 @@
 namespace lingora::locale {
 namespace {
 
-using testing::FakeSystem;
+using test::FakeSystem;
 
 // The names as the caller's NULL-terminated array, and back as strings once they have moved.
 class NameArray {

@@ -1,24 +1,24 @@
 #include "locale/LocalePreferences.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "locale/SystemLocaleTable.h"
 #include "tests/locale/FakeSystem.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 namespace lingora::locale {
 namespace {
 
-using testing::FakeSystem;
+using test::FakeSystem;
 
 TEST(GetRegistryLanguagePreference, ReadsTheValueUpToItsFirstNul) {
   struct Case {
@@ -182,31 +182,21 @@ TEST(GetPreferredLocaleList, ReadsTheSettingsAfreshAtEveryCall) {
 // variables and a preference file under a temporary XDG_CONFIG_HOME.
 class RealSettings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/lingora-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
-
   void WritePreference(const std::string& bytes) const {
-    ASSERT_EQ(std::system(("mkdir -p '" + root + "/Orvel/VLCID'").c_str()), 0);
-    std::ofstream(root + "/Orvel/VLCID/TKLangPref", std::ios::binary) << bytes;
+    config.Write("Orvel/VLCID/TKLangPref", bytes);
   }
 
   // GetPreferredLocaleList in a child whose environment holds exactly `variables`, besides
   // XDG_CONFIG_HOME pointing at the temporary folder.
-  std::string ListInChild(const std::vector<std::pair<const char*, const char*>>& variables) const {
+  std::string ListInChild(std::map<std::string, std::string> variables) const {
+    variables["XDG_CONFIG_HOME"] = config.Path().string();
     int channel[2];
     if (pipe(channel) != 0) return "<pipe failed>";
     const pid_t child = fork();
     if (child == 0) {
       close(channel[0]);
-      for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG", "HOME"}) {
-        unsetenv(name);
-      }
-      setenv("XDG_CONFIG_HOME", root.c_str(), 1);
-      for (const auto& [name, value] : variables) setenv(name, value, 1);
+      // Never put back: the child ends first.
+      const test::ScopedEnvironment environment(variables);
       ProcessSystemLocaleTable().clear();
       const std::string list = GetPreferredLocaleList();
       const bool written = write(channel[1], list.data(), list.size()) ==
@@ -224,7 +214,7 @@ class RealSettings : public ::testing::Test {
     return list;
   }
 
-  std::string root;
+  test::TempFolder config;
 };
 
 TEST_F(RealSettings, PreferenceFileIsTheList) {

@@ -12,8 +12,8 @@
 namespace lingora::locale {
 namespace {
 
-using testing::FakeLocale;
-using testing::FakeSystem;
+using test::FakeLocale;
+using test::FakeSystem;
 
 std::string Hex(std::uint32_t lcid) {
   char text[16];

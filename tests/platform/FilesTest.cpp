@@ -7,32 +7,18 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace lingora::platform {
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/lingora-files-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string full = path + "/" + name;
-    std::ofstream(full, std::ios::binary) << bytes;
-    return full;
-  }
-  void MakeFolder(const std::string& name) const { mkdir((path + "/" + name).c_str(), 0755); }
-  std::u16string Wide() const { return std::u16string(path.begin(), path.end()); }
-  std::string path;
-};
+using test::TempFolder;
 
 TEST(JoinPath, PutsExactlyOneSeparatorBetween) {
   EXPECT_EQ(JoinPath(u"/a/b", u"c"), u"/a/b/c");
@@ -79,10 +65,10 @@ TEST(ListFolder, ListsEveryEntrySortedByNameWithFolderFlags) {
   temp.MakeFolder(".cache");
   temp.Write("readme.txt", "x");
   temp.Write(".x", "x");
-  ASSERT_EQ(symlink((temp.path + "/en_US").c_str(), (temp.path + "/linked").c_str()), 0);
-  ASSERT_EQ(symlink((temp.path + "/nowhere").c_str(), (temp.path + "/dangling").c_str()), 0);
+  ASSERT_EQ(symlink((temp.Path() / "en_US").c_str(), (temp.Path() / "linked").c_str()), 0);
+  ASSERT_EQ(symlink((temp.Path() / "nowhere").c_str(), (temp.Path() / "dangling").c_str()), 0);
 
-  const auto entries = ListFolder(temp.Wide());
+  const auto entries = ListFolder(temp.Utf16Path());
   ASSERT_TRUE(entries.has_value());
   std::u16string listed;
   for (const FolderEntry& entry : *entries) {
@@ -93,15 +79,15 @@ TEST(ListFolder, ListsEveryEntrySortedByNameWithFolderFlags) {
 
 TEST(ListFolder, MissingFolderOrFileCannotBeListed) {
   TempFolder temp;
-  EXPECT_FALSE(ListFolder(temp.Wide() + u"/missing").has_value());
+  EXPECT_FALSE(ListFolder(temp.Utf16Path() + u"/missing").has_value());
   temp.Write("file", "x");
-  EXPECT_FALSE(ListFolder(temp.Wide() + u"/file").has_value());
+  EXPECT_FALSE(ListFolder(temp.Utf16Path() + u"/file").has_value());
 }
 
 TEST(ListFolder, NonUtf8NamesAreDecodedWithReplacement) {
   TempFolder temp;
   temp.Write("caf\xE9", "x");
-  const auto entries = ListFolder(temp.Wide());
+  const auto entries = ListFolder(temp.Utf16Path());
   ASSERT_TRUE(entries.has_value());
   ASSERT_EQ(entries->size(), 3u);
   EXPECT_EQ((*entries)[2].name, u"caf\uFFFD");
@@ -111,9 +97,9 @@ TEST(PathExists, TrueForFilesAndFoldersAlike) {
   TempFolder temp;
   temp.MakeFolder("folder");
   temp.Write("file", "x");
-  EXPECT_TRUE(PathExists(temp.Wide() + u"/folder"));
-  EXPECT_TRUE(PathExists(temp.Wide() + u"/file"));
-  EXPECT_FALSE(PathExists(temp.Wide() + u"/missing"));
+  EXPECT_TRUE(PathExists(temp.Utf16Path() + u"/folder"));
+  EXPECT_TRUE(PathExists(temp.Utf16Path() + u"/file"));
+  EXPECT_FALSE(PathExists(temp.Utf16Path() + u"/missing"));
 }
 
 TEST(OpenForReading, ReadsBytesUnchangedAndRefusesFolders) {
@@ -122,21 +108,21 @@ TEST(OpenForReading, ReadsBytesUnchangedAndRefusesFolders) {
   temp.Write("file", bytes);
   temp.MakeFolder("stringTable.glsd");
 
-  const auto stream = OpenForReading(temp.Wide() + u"/file");
+  const auto stream = OpenForReading(temp.Utf16Path() + u"/file");
   ASSERT_NE(stream, nullptr);
   const std::string read((std::istreambuf_iterator<char>(*stream)), std::istreambuf_iterator<char>());
   EXPECT_EQ(read, bytes);
 
-  EXPECT_EQ(OpenForReading(temp.Wide() + u"/stringTable.glsd"), nullptr);
-  EXPECT_EQ(OpenForReading(temp.Wide() + u"/missing"), nullptr);
+  EXPECT_EQ(OpenForReading(temp.Utf16Path() + u"/stringTable.glsd"), nullptr);
+  EXPECT_EQ(OpenForReading(temp.Utf16Path() + u"/missing"), nullptr);
 }
 
 TEST(OpenForReading, RefusesAFifoWithoutWaitingForAWriter) {
   TempFolder temp;
-  const std::string fifo = temp.path + "/stringTable.glsd";
+  const std::string fifo = temp.Path() / "stringTable.glsd";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto opened = std::async(std::launch::async,
-                           [&] { return OpenForReading(temp.Wide() + u"/stringTable.glsd"); });
+                           [&] { return OpenForReading(temp.Utf16Path() + u"/stringTable.glsd"); });
   if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
     // Become the writer the open waits for, so that the test fails instead of hanging.
     const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -150,7 +136,7 @@ TEST(OpenForReading, RefusesAFifoWithoutWaitingForAWriter) {
 TEST(OpenForReading, SeeksAndReportsPositionsLikeAFileStream) {
   TempFolder temp;
   temp.Write("file", "0123456789");
-  const auto stream = OpenForReading(temp.Wide() + u"/file");
+  const auto stream = OpenForReading(temp.Utf16Path() + u"/file");
   ASSERT_NE(stream, nullptr);
   char head[4] = {};
   ASSERT_TRUE(stream->read(head, 3));
@@ -176,14 +162,14 @@ TEST(OpenForReading, EveryOpenedFileIsClosedWithItsStream) {
     return count;
   };
   const std::size_t before = openDescriptors();
-  for (const char16_t* name : {u"/file", u"/folder"}) (void)OpenForReading(temp.Wide() + name);
+  for (const char16_t* name : {u"/file", u"/folder"}) (void)OpenForReading(temp.Utf16Path() + name);
   EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(OpenForReading, OpensNonAsciiPaths) {
   TempFolder temp;
   temp.Write("\xE4\xB8\xAD.glsd", "zh");  // U+4E2D
-  const auto stream = OpenForReading(temp.Wide() + u"/\u4E2D.glsd");
+  const auto stream = OpenForReading(temp.Utf16Path() + u"/\u4E2D.glsd");
   ASSERT_NE(stream, nullptr);
   std::string read;
   *stream >> read;

@@ -1,4 +1,4 @@
-// Language settings from a replaced environment: the process environment is never touched.
+// Language settings from the process environment, replaced for each case.
 #include "platform/LanguageSettings.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/SystemInterface.h"
-#include "tests/platform/FakeEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace lingora::platform {
 namespace {
 
-using testing::FakeEnvironment;
+using test::ScopedEnvironment;
 
 TEST(LangIdFromPosixLocale, FindsTheRowOfLanguageRegionAndScript) {
   const std::vector<std::pair<const char*, std::uint16_t>> cases = {
@@ -77,7 +77,8 @@ TEST(UserLanguages, VariablesAreReadInTheirOrderOfPrecedence) {
       {{{"LANG", "C"}}, 0x0409, 0x0409},
   };
   for (const Case& c : cases) {
-    FakeEnvironment environment(c.environment);
+    SCOPED_TRACE(::testing::PrintToString(c.environment));
+    ScopedEnvironment environment(c.environment);
     EXPECT_EQ(UserDefaultUILanguage(), c.uiLanguage);
     EXPECT_EQ(UserDefaultLangId(), c.userLanguage);
   }
@@ -122,7 +123,8 @@ TEST(UserPreferredUILanguages, NamesFromLanguageOrElseTheUiLocale) {
       {{{"LANGUAGE", ".UTF-8:fr"}}, {u"fr"}},  // an item with no name adds no empty name
   };
   for (const Case& c : cases) {
-    FakeEnvironment environment(c.environment);
+    SCOPED_TRACE(::testing::PrintToString(c.environment));
+    ScopedEnvironment environment(c.environment);
     EXPECT_EQ(PreferredNames(), c.names);
   }
 }
@@ -151,13 +153,14 @@ TEST(UserPreferredUILanguages, ItemsThatNameNoLanguageAreSkipped) {
       {{{"LANG", "english"}}, {}},
   };
   for (const Case& c : cases) {
-    FakeEnvironment environment(c.environment);
-    EXPECT_EQ(PreferredNames(), c.names) << ::testing::PrintToString(c.environment);
+    SCOPED_TRACE(::testing::PrintToString(c.environment));
+    ScopedEnvironment environment(c.environment);
+    EXPECT_EQ(PreferredNames(), c.names);
   }
 }
 
 TEST(UserPreferredUILanguages, RefusesWhatWindowsRefuses) {
-  FakeEnvironment environment(std::map<std::string, std::string>{{"LANGUAGE", "fr_FR"}});
+  ScopedEnvironment environment(std::map<std::string, std::string>{{"LANGUAGE", "fr_FR"}});
   std::uint32_t count = 0;
   std::uint32_t size = 0;
   EXPECT_FALSE(UserPreferredUILanguages(0x4, &count, nullptr, &size));  // MUI_LANGUAGE_ID

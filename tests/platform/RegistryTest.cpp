@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
-#include "tests/platform/FakeEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Utf16.h"
 
 namespace lingora::platform {
 namespace {
@@ -18,16 +18,12 @@ namespace {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lingora-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    environment.Set({{"XDG_CONFIG_HOME", root}});
-    ASSERT_EQ(std::system(("mkdir -p '" + root + "/Orvel/VLCID'").c_str()), 0);
+    environment.Replace({{"XDG_CONFIG_HOME", root}});
+    temp.MakeFolder("Orvel/VLCID");
   }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(root + "/Orvel/VLCID/" + name, std::ios::binary) << bytes;
+    temp.Write("Orvel/VLCID/" + name, bytes);
   }
   RegistryKey OpenPreferenceKey() const {
     RegistryKey key;
@@ -35,8 +31,9 @@ class RegistryTest : public ::testing::Test {
     return key;
   }
 
-  testing::FakeEnvironment environment;
-  std::string root;
+  test::TempFolder temp;
+  const std::string root = temp.Path().string();
+  test::ScopedEnvironment environment;
 };
 
 TEST_F(RegistryTest, ConfigFolderFollowsTheXdgRules) {
@@ -53,7 +50,8 @@ TEST_F(RegistryTest, ConfigFolderFollowsTheXdgRules) {
       {{{"HOME", ""}}, std::nullopt},
   };
   for (const Case& c : cases) {
-    environment.Set(c.environment);
+    SCOPED_TRACE(::testing::PrintToString(c.environment));
+    environment.Replace(c.environment);
     EXPECT_EQ(UserConfigFolder(), c.folder);
   }
 }
@@ -69,11 +67,12 @@ TEST_F(RegistryTest, KeysAreFoldersUnderTheConfigFolder) {
   for (const char16_t* subKey : {u"Software\\Orvel\\Missing", u"Hardware\\Orvel\\VLCID",
                                  u"Software\\..\\Orvel", u"Software\\Orvel\\\\VLCID",
                                  u"Software\\Orvel/VLCID", u"Software\\Orvel\\VLCID\\"}) {
+    SCOPED_TRACE(test::Utf8(subKey));
     key = untouched;
     EXPECT_EQ(OpenCurrentUserKey(subKey, key), kStatusFileNotFound);
     EXPECT_EQ(key.folder, "marker");
   }
-  environment.Set({});  // no configuration folder at all
+  environment.Replace({});  // no configuration folder at all
   EXPECT_EQ(OpenCurrentUserKey(u"Software\\Orvel\\VLCID", key), kStatusFileNotFound);
 }
 

@@ -19,6 +19,7 @@
 #include "locale/SystemLocaleTable.h"
 #include "tests/robustness/AllocationHooks.h"
 #include "tests/robustness/RoadFixture.h"
+#include "tests/support/Utf16.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LINGORA_TEST_LSAN 1
@@ -103,14 +104,13 @@ class AllocationFailureTest : public testing::TestWithParam<std::tuple<RoadCase,
   }
 
   RoadFolder folder;
-  platform::ScopedSystemInterface user{RoadFolder::User()};
 };
 
 TEST_P(AllocationFailureTest, EveryFailurePointLeavesTheServiceWhole) {
   const Exchange clean = SendClean();
   ASSERT_FALSE(clean.isNull);
   ASSERT_NE(clean.text.find(std::get<0>(GetParam()).replyHolds), std::u16string::npos)
-      << host::ToUtf8(clean.text);
+      << Utf8(clean.text);
   ForgetEverything();
 
   std::uint64_t k = 1;
@@ -119,14 +119,14 @@ TEST_P(AllocationFailureTest, EveryFailurePointLeavesTheServiceWhole) {
     {
       const Exchange failing = SendFailingAt(k);
       if (!AllocationFailure::Failed()) {
-        EXPECT_EQ(host::ToUtf8(failing.text), host::ToUtf8(clean.text)) << "no failure at " << k;
+        EXPECT_EQ(Utf8(failing.text), Utf8(clean.text)) << "no failure at " << k;
         break;
       }
       if (!failing.isNull) {
         ASSERT_TRUE(failing.released) << "allocation " << k;
       }
       const Exchange next = SendClean();
-      ASSERT_EQ(host::ToUtf8(next.text), host::ToUtf8(clean.text)) << "after allocation " << k << " failed";
+      ASSERT_EQ(Utf8(next.text), Utf8(clean.text)) << "after allocation " << k << " failed";
     }
     ForgetEverything();
     ASSERT_EQ(AllocationFailure::LiveBlocks(), liveBefore)

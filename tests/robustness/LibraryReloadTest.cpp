@@ -7,16 +7,15 @@
 // builds once (the method table), so the allocation failures are repeated here for that request.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "tests/robustness/AllocationHooks.h"
 #include "tests/robustness/RoadFixture.h"
+#include "tests/support/Utf16.h"
 
 namespace lingora::test {
 namespace {
@@ -33,18 +32,6 @@ Replies WithRoom() {
 
 class LibraryReloadTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* previous = getenv("XDG_CONFIG_HOME")) savedConfigHome = previous;
-    setenv("XDG_CONFIG_HOME", folder.ConfigHomeFolder().c_str(), 1);
-  }
-  void TearDown() override {
-    if (savedConfigHome) {
-      setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-
   // Loads and initializes the library; null, with a test failure, when it cannot be loaded.
   static std::unique_ptr<host::LoadedLibrary> Load() {
     std::string error;
@@ -84,9 +71,6 @@ class LibraryReloadTest : public testing::Test {
   }
 
   RoadFolder folder;
-
- private:
-  std::optional<std::string> savedConfigHome;
 };
 
 TEST_F(LibraryReloadTest, EachLoadServesAsTheFirstAndGivesBackItsMemory) {
@@ -95,8 +79,8 @@ TEST_F(LibraryReloadTest, EachLoadServesAsTheFirstAndGivesBackItsMemory) {
   std::int64_t liveBefore = AllocationFailure::LiveBlocks();
   ASSERT_TRUE(ServeOneLoad(first)) << "still loaded after dlclose";
   EXPECT_EQ(AllocationFailure::LiveBlocks(), liveBefore) << "blocks kept after the first load";
-  ASSERT_NE(first[0].find(u">Ouvrir un fichier<"), std::u16string::npos) << host::ToUtf8(first[0]);
-  ASSERT_NE(first[1].find(u">Datei \u00f6ffnen<"), std::u16string::npos) << host::ToUtf8(first[1]);
+  ASSERT_NE(first[0].find(u">Ouvrir un fichier<"), std::u16string::npos) << Utf8(first[0]);
+  ASSERT_NE(first[1].find(u">Datei \u00f6ffnen<"), std::u16string::npos) << Utf8(first[1]);
   ASSERT_EQ(first[2], u"fr_FR");
 
   for (int load = 2; load <= 4; ++load) {
@@ -132,10 +116,10 @@ TEST_F(LibraryReloadTest, FirstRequestAfterEachLoadSurvivesEveryAllocationFailur
         }
         // Both methods: what the first request builds serves every later one.
         const Exchange next = Send(library->processMessage, u"LocalizeData", payload);
-        ASSERT_EQ(host::ToUtf8(next.text), host::ToUtf8(expected[0]))
+        ASSERT_EQ(Utf8(next.text), Utf8(expected[0]))
             << "after allocation " << k << " failed";
         const Exchange locale = Send(library->processMessage, u"GetLocaleForApplet", folder.LocalePayload());
-        ASSERT_EQ(host::ToUtf8(locale.text), host::ToUtf8(expected[2]))
+        ASSERT_EQ(Utf8(locale.text), Utf8(expected[2]))
             << "after allocation " << k << " failed";
         library->finalize();
       }

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "include/lingora/host.h"
-#include "platform/SystemInterface.h"
 #include "tests/dictionary/DictionaryFileWriter.h"
 #include "tests/dictionary/Format2Writer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Utf16.h"
 #include "tools/lingora-host/HostClient.h"
 
 namespace lingora::test {
@@ -50,28 +51,10 @@ class RoadFolder {
     italian.block.entries = {{"/Viewer/Title", u"Apri un file"}, {"/Viewer/Greeting", u"Benvenuto"}};
     Write("it_IT", WriteFormat2File(italian));
     config.Write("Orvel/VLCID/TKLangPref", "fr-CA");
-    ConfigHome() = config.Path().string();
+    user.Replace({{"XDG_CONFIG_HOME", config.Path().string()}, {"LANG", "de_DE.UTF-8"}});
   }
 
-  // Where the user's registry value lies: what XDG_CONFIG_HOME names for a library that reads the
-  // real environment.
-  [[nodiscard]] const std::filesystem::path& ConfigHomeFolder() const { return config.Path(); }
-
-  [[nodiscard]] std::u16string Folder() const {
-    return host::FromUtf8((dictionaries.Path() / "Dictionary").string());
-  }
-
-  // The defaults, with an environment that names only this user's settings.
-  [[nodiscard]] static platform::SystemInterface User() {
-    platform::SystemInterface user = platform::DefaultSystemInterface();
-    user.getEnvironment = [](const char* name) -> const char* {
-      const std::string variable(name);
-      if (variable == "XDG_CONFIG_HOME") return ConfigHome().c_str();
-      if (variable == "LANG") return "de_DE.UTF-8";
-      return nullptr;
-    };
-    return user;
-  }
+  [[nodiscard]] std::u16string Folder() const { return dictionaries.Utf16Path("Dictionary"); }
 
   [[nodiscard]] std::u16string LocalizePayload(const std::u16string& locale) const {
     return host::LocalizePayload(kAppletId, kAppletVersion, locale, Folder(), RequestedKeys());
@@ -89,7 +72,7 @@ class RoadFolder {
                              u"</appletVersion><localizeData>";
     std::vector<std::u16string> keys = RequestedKeys();
     for (int i = 0; i < 2000; ++i) {
-      keys.push_back(host::FromUtf8("$$$/Viewer/Filler_" + std::to_string(i)));
+      keys.push_back(Utf16("$$$/Viewer/Filler_" + std::to_string(i)));
     }
     for (const std::u16string& key : keys) payload += u"<data>" + host::EscapeXml(key) + u"</data>";
     return payload + u"</localizeData><locale>" + locale + u"</locale><path>" +
@@ -101,13 +84,9 @@ class RoadFolder {
     dictionaries.Write("Dictionary/" + locale + "/stringTable.glsd", bytes);
   }
 
-  static std::string& ConfigHome() {
-    static std::string home;
-    return home;
-  }
-
   TempFolder dictionaries;
   TempFolder config;
+  ScopedEnvironment user;  // names only this user's settings
 };
 
 // A host's log callback that allocates nothing, so that every log line is written as in a host

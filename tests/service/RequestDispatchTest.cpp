@@ -6,6 +6,7 @@
 #include <string>
 
 #include "service/RequestDispatch.h"
+#include "tests/support/Utf16.h"
 #include "tools/lingora-host/HostClient.h"
 
 namespace lingora {
@@ -89,7 +90,7 @@ TEST(CopyReplyToHeap, CopiesUpToTheFirstNulAndTerminates) {
       {u"\U0001F600\uFFFF", u"\U0001F600\uFFFF"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.expected.begin(), c.expected.end()));
+    SCOPED_TRACE(test::Utf8(c.expected));
     char16_t* block = CopyReplyToHeap(c.reply);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::u16string(block), c.expected);

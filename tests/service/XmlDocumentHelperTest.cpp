@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/Utf16.h"
+
 namespace lingora {
 namespace {
 
@@ -99,7 +101,7 @@ TEST(SelectNodes, OneEntryPerMatchWithAttributesAsEmptyHandles) {
 
 TEST(SelectNodes, NothingMatchedGivesAnEmptyListAndZero) {
   for (const std::u16string_view payload : {u""sv, u"not xml"sv, u"<localize/>"sv}) {
-    SCOPED_TRACE(std::string(payload.begin(), payload.end()));
+    SCOPED_TRACE(test::Utf8(payload));
     XmlDocumentHelper helper;
     helper.LoadDocument(payload);
     int count = 7;
@@ -128,7 +130,7 @@ TEST(Queries, ExpressionsThatAreNotNodeSetsThrow) {
   int count = 0;
   std::u16string text;
   for (const std::u16string_view expression : {u"//a["sv, u"1 + 1"sv, u"string(/a)"sv}) {
-    SCOPED_TRACE(std::string(expression.begin(), expression.end()));
+    SCOPED_TRACE(test::Utf8(expression));
     EXPECT_THROW(helper.SelectNodes(expression, count), pugi::xpath_exception);
     EXPECT_THROW(helper.SelectText(expression, text), pugi::xpath_exception);
   }
