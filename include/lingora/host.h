@@ -55,7 +55,9 @@ enum {
 
 /* Log callback. level is 10 (trace), 30 (information) or 50 (error); component is "Lingora";
  * module is "" or "Lingora"; reserved1 and reserved2 are "". format is the message; where it holds
- * "%s", one further const char16_t* argument follows. Every string is valid during the call only. */
+ * "%s", one further const char16_t* argument follows. Every string is valid during the call only.
+ * The callback must not throw: the library calls it from code that cannot pass an exception on, so
+ * a C++ exception leaving it ends the process through std::terminate. */
 typedef void (*LingoraLogCallback)(int32_t level, const char16_t* component, const char16_t* module,
                                    const char16_t* reserved1, const char16_t* reserved2,
                                    const char16_t* format, ...);

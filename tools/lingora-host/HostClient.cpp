@@ -1,8 +1,6 @@
-#include "tools/lingora-host/HostClient.h"
+#include "HostClient.h"
 
 #include <dlfcn.h>
-
-#include "platform/TextCodec.h"
 
 namespace lingora::host {
 namespace {
@@ -24,6 +22,53 @@ std::u16string Element(const char16_t* name, const std::u16string& text) {
 }
 
 std::u16string NonNull(const char16_t* text) { return text != nullptr ? text : u""; }
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// One character from bytes[at], advancing `at`. An ill-formed sequence gives U+FFFD and is left
+// after its maximal valid prefix, so the byte that broke it starts the next character.
+char32_t DecodeUtf8(const std::string& bytes, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(bytes[at++]);
+  if (lead < 0x80) return lead;
+  std::size_t trailing = 0;
+  // The second byte's range, narrower where a wider one would allow an overlong form, a surrogate
+  // or a code point past U+10FFFF.
+  unsigned low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trailing = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return kReplacement;
+  }
+  char32_t code = lead & (0x3Fu >> trailing);
+  for (; trailing > 0; --trailing, low = 0x80, high = 0xBF) {
+    if (at == bytes.size()) return kReplacement;
+    const auto next = static_cast<unsigned char>(bytes[at]);
+    if (next < low || next > high) return kReplacement;
+    code = code << 6 | (next & 0x3Fu);
+    ++at;
+  }
+  return code;
+}
+
+void AppendUtf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+    return;
+  }
+  const int trailing = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  out += static_cast<char>(((0xFF00u >> (trailing + 1)) & 0xFFu) | (code >> (6 * trailing)));
+  for (int shift = 6 * (trailing - 1); shift >= 0; shift -= 6) {
+    out += static_cast<char>(0x80u | ((code >> shift) & 0x3Fu));
+  }
+}
 
 }  // namespace
 
@@ -97,11 +142,34 @@ std::u16string LocalizePayload(const std::u16string& appletId, const std::u16str
 }
 
 std::u16string FromUtf8(const std::string& text) {
-  return platform::Utf8ToUtf16(text, platform::Utf8Mode::kReplace).value_or(std::u16string());
+  std::u16string units;
+  units.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t code = DecodeUtf8(text, at);
+    if (code < 0x10000) {
+      units += static_cast<char16_t>(code);
+    } else {
+      units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    }
+  }
+  return units;
 }
 
 std::string ToUtf8(const std::u16string& text) {
-  return platform::Utf16ToUtf8(text, platform::Utf8Mode::kReplace).value_or(std::string());
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    const bool lowFollows = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (code >= 0xD800 && code <= 0xDBFF && lowFollows) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = kReplacement;  // a lone surrogate
+    }
+    AppendUtf8(code, bytes);
+  }
+  return bytes;
 }
 
 LogRecord MakeLogRecord(std::int32_t level, const char16_t* component, const char16_t* module,

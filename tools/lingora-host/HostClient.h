@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "include/lingora/host.h"
+#include <lingora/host.h>
 
 namespace lingora::host {
 

@@ -1,15 +1,14 @@
 // lingora-host: a small host that loads liblingora.so and sends it one request.
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "tools/lingora-host/HostClient.h"
+#include "HostClient.h"
 
 namespace {
 
@@ -34,12 +33,10 @@ void PrintLogLine(std::int32_t level, const char16_t* component, const char16_t*
 
 // The library beside this executable, as the build lays them out.
 std::string DefaultLibraryPath() {
-  std::vector<char> buffer(4096);
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return "liblingora.so";
-  std::string path(buffer.data(), static_cast<std::size_t>(length));
-  const std::size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/liblingora.so";
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || executable.empty()) return "liblingora.so";
+  return (executable.parent_path() / "liblingora.so").string();
 }
 
 struct Options {
@@ -95,6 +92,10 @@ int main(int argc, char** argv) {
   }
   if (next >= argc) return Fail(std::string("missing command\n") + kUsage);
   const std::string command = argv[next++];
+  if (command == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
 
   std::u16string method;
   std::u16string payload;
