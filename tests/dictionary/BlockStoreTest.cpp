@@ -401,8 +401,11 @@ std::vector<Format2Block> WholeBlocks() {
   };
 }
 
+const char* BlockName(const Format2Block& block) { return block.keysFlag == 'N' ? "keyless" : "keyed"; }
+
 TEST(BlockSafety, EveryTruncatedBlockIsRefusedWhole) {
   for (const Format2Block& block : WholeBlocks()) {
+    SCOPED_TRACE(BlockName(block));
     for (const Order& order : kOrders) {
       const std::string whole = WriteFormat2Block(block, order.order);
       for (std::size_t size = 0; size < whole.size(); ++size) {
@@ -497,6 +500,7 @@ TEST(BlockSafety, StreamsThatCannotBeMeasuredAreRefused) {
   failed.setstate(std::ios::failbit);
 
   for (std::istream* input : {static_cast<std::istream*>(nullptr), &unseekable, static_cast<std::istream*>(&failed)}) {
+    SCOPED_TRACE(input == nullptr ? "no stream" : input == &unseekable ? "forward only" : "failed");
     FastArray store;
     store.GrowBlocks();
     FastArray::Block record;
@@ -509,6 +513,7 @@ TEST(BlockSafety, StreamsThatCannotBeMeasuredAreRefused) {
 // The reader consumes exactly one block: what follows it stays in the stream.
 TEST(BlockRead, StopsRightAfterTheBlock) {
   for (const Format2Block& block : WholeBlocks()) {
+    SCOPED_TRACE(BlockName(block));
     for (const Order& order : kOrders) {
       SCOPED_TRACE(order.name);
       std::istringstream input(WriteFormat2Block(block, order.order) + "TAIL");

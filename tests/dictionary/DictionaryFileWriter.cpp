@@ -87,12 +87,6 @@ std::string Binary15File(const std::vector<BinaryGroup>& groups, std::uint8_t va
   return BinaryHeader(1, 5, valueEncoding) + Binary15Body(groups);
 }
 
-std::string Utf16LE(std::u16string_view units) {
-  ByteWriter out(std::endian::little);
-  for (char16_t unit : units) out.U16(unit);
-  return out.Data();
-}
-
 std::string TextFile(std::u16string_view text, TextEncoding encoding, bool withMark) {
   std::u16string units = withMark ? u"\uFEFF" : u"";
   units += text;

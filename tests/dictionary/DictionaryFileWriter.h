@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/Utf16.h"
+
 namespace quillon_test {
 
 // Appends numbers and byte runs to a byte string, numbers in the byte order given at construction.
@@ -65,8 +67,8 @@ struct BinaryGroup {
 [[nodiscard]] std::string Binary10File(const std::vector<BinaryGroup>& groups, std::uint8_t valueEncoding = 0);
 [[nodiscard]] std::string Binary15File(const std::vector<BinaryGroup>& groups, std::uint8_t valueEncoding = 0);
 
-// The bytes of `units`, least significant byte first: a value of value encoding 0.
-[[nodiscard]] std::string Utf16LE(std::u16string_view units);
+// The bytes of a value of value encoding 0.
+using lingora::test::Utf16LE;
 
 enum class TextEncoding { kUtf8, kUtf16LE, kUtf16BE };
 

@@ -160,7 +160,7 @@ TEST_P(BinaryFormatTest, EveryTruncationKeepsOnlyWholeRecords) {
     EXPECT_EQ(EntryCount(*table), whole);
     for (const BinaryRecord& record : kRecords) {
       if (const auto value = ValueOf(*table, record.key)) {
-        EXPECT_EQ(Utf16LE(*value), record.value);
+        EXPECT_EQ(Utf16LE(*value), record.value) << record.key;
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "dictionary/HashTable.h"
 #include "dictionary/KeyHash.h"
 #include "tests/dictionary/LoadedTable.h"
+#include "tests/support/Utf16.h"
 
 namespace quillon_private {
 namespace {
@@ -149,7 +150,8 @@ TEST(ByteRunKey, EqualsComparesBytesExactly) {
       {std::string_view("a\0b", 3), std::string_view("a\0b", 3), true},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(Key(c.a).Equals(Key(c.b)), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+    SCOPED_TRACE(::testing::PrintToString(c.a) + " vs " + ::testing::PrintToString(c.b));
+    EXPECT_EQ(Key(c.a).Equals(Key(c.b)), c.equal);
     EXPECT_EQ(Key(c.b).Equals(Key(c.a)), c.equal);
   }
 }
@@ -184,6 +186,7 @@ TEST(DictionaryEntry, MadeEntriesHoldTheirKeyInside) {
     const std::unique_ptr<DictionaryEntry> binary = DictionaryEntry::Make(borrowed, stored);
     keyBytes.assign(keyBytes.size(), 'x');
     for (const DictionaryEntry* entry : {text.get(), binary.get()}) {
+      SCOPED_TRACE(entry == text.get() ? "text" : "binary");
       EXPECT_EQ(entry->Owns(), !source.empty());
       EXPECT_TRUE(entry->Equals(Key(source)));
       EXPECT_EQ(entry->Hash(kBucketCount), Bucket(source));
@@ -204,14 +207,7 @@ TEST(DictionaryEntry, ValueOutlivesItsEntry) {
 
 // --- writing items back ---
 
-std::string Utf16Le(std::u16string_view units) {
-  std::string bytes;
-  for (const char16_t unit : units) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
-  }
-  return bytes;
-}
+using lingora::test::Utf16LE;
 
 struct Written {
   std::string bytes;
@@ -232,7 +228,7 @@ TEST(HashItemWrite, KeyWritesItsBytesOrQuotedText) {
   EXPECT_EQ(binary.result, 2u);
 
   const Written text = Capture([&](std::ostream& out) { return key.Write(out, false, nullptr); });
-  EXPECT_EQ(text.bytes, Utf16Le(u"\"k\u00E9="));  // each byte one unit
+  EXPECT_EQ(text.bytes, Utf16LE(u"\"k\u00E9="));  // each byte one unit
   EXPECT_EQ(text.result, 0u);
 
   // A key inherits WriteKey and WriteSwapped, which write the whole item.
@@ -241,6 +237,7 @@ TEST(HashItemWrite, KeyWritesItsBytesOrQuotedText) {
             "k\xE9");
 
   for (const bool binaryMode : {true, false}) {
+    SCOPED_TRACE(binaryMode ? "binary" : "text");
     const Written none = Capture([&](std::ostream& out) { return Key("").Write(out, binaryMode, nullptr); });
     EXPECT_EQ(none.bytes, "");
     EXPECT_EQ(none.result, 0u);
@@ -259,9 +256,9 @@ TEST(HashItemWrite, EntryWritesKeyAndValue) {
     std::uint32_t result;
   };
   const Case kCases[] = {
-      {"Text", false, nullptr, Utf16Le(u"\"k=\\\"\u00E9\\n\\r\t\"\r\n"), 0},
-      {"TextIgnoresSelector", false, &kUtf8, Utf16Le(u"\"k=\\\"\u00E9\\n\\r\t\"\r\n"), 0},
-      {"BinaryUnits", true, nullptr, "k" + Utf16Le(u"\"\u00E9\n\r\t"), 11},
+      {"Text", false, nullptr, Utf16LE(u"\"k=\\\"\u00E9\\n\\r\t\"\r\n"), 0},
+      {"TextIgnoresSelector", false, &kUtf8, Utf16LE(u"\"k=\\\"\u00E9\\n\\r\t\"\r\n"), 0},
+      {"BinaryUnits", true, nullptr, "k" + Utf16LE(u"\"\u00E9\n\r\t"), 11},
       {"BinaryUtf8", true, &kUtf8, "k\"\xC3\xA9\n\r\t", 7},
       {"BinaryAnsi", true, &kAnsi, "k\"\xE9\n\r\t", 6},
   };
@@ -271,7 +268,7 @@ TEST(HashItemWrite, EntryWritesKeyAndValue) {
     EXPECT_EQ(whole.bytes, c.bytes);
     EXPECT_EQ(whole.result, c.result);
     const Written key = Capture([&](std::ostream& out) { return entry.WriteKey(out, c.binary, c.selector); });
-    EXPECT_EQ(key.bytes, c.binary ? "k" : Utf16Le(u"\"k="));
+    EXPECT_EQ(key.bytes, c.binary ? "k" : Utf16LE(u"\"k="));
     const Written value = Capture([&](std::ostream& out) { return entry.WriteValue(out, c.binary, c.selector); });
     EXPECT_EQ(key.bytes + value.bytes, whole.bytes);
     EXPECT_EQ(key.result + value.result, whole.result);
@@ -291,7 +288,7 @@ TEST(HashItemWrite, EntryWritesSwappedUnitsOnlyForByteOrderZero) {
 
   const DictionaryEntry text(Key("k"), GlossanStringImpl(u"v\n", 2));
   EXPECT_EQ(Capture([&](std::ostream& out) { return text.WriteSwapped(out, false, nullptr, 0); }).bytes,
-            Utf16Le(u"v\\n\"\r\n"));
+            Utf16LE(u"v\\n\"\r\n"));
 }
 
 TEST(HashItemWrite, ValueOfNoWholeUnitConvertsToNothing) {
@@ -349,8 +346,9 @@ TEST_F(ChainedTableTest, InsertPutsEachEntryAtTheHeadOfItsChain) {
   EXPECT_EQ(Chain(kSharedBucket), (std::vector<std::string>{"@[", "!>", "a"}));
   EXPECT_EQ(Chain(463), std::vector<std::string>{"abc"});
   for (const char* key : {"a", "!>", "@[", "abc"}) {
+    SCOPED_TRACE(key);
     const DictionaryEntry* found = table.Find(Key(key));
-    ASSERT_NE(found, nullptr) << key;
+    ASSERT_NE(found, nullptr);
     EXPECT_TRUE(found->Equals(Key(key)));
   }
   EXPECT_EQ(table.Find(Key("b")), nullptr);
@@ -425,7 +423,7 @@ TEST_F(ChainedTableTest, ClearTableDeletesEveryItemThroughItsDestructor) {
   table.ClearTable();
   // Buckets in order, each chain from its head.
   EXPECT_EQ(deleted, (std::vector<std::string>{"", "@[", "!>", "a", "abc"}));
-  for (std::uint32_t bucket : {0u, kSharedBucket, 463u}) EXPECT_EQ(table.BucketHead(bucket), nullptr);
+  for (std::uint32_t bucket : {0u, kSharedBucket, 463u}) EXPECT_EQ(table.BucketHead(bucket), nullptr) << bucket;
   EXPECT_EQ(table.Find(Key("a")), nullptr);
 }
 

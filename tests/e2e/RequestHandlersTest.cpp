@@ -33,7 +33,8 @@ TEST_F(RequestHandlers, PayloadsThatNameNoAppletAreAnsweredWithoutLookingFurther
       u"<localize><appletID><b>Viewer_2</b></appletID><appletVersion>1</appletVersion></localize>",
   };
   for (const std::u16string& payload : payloads) {
-    EXPECT_EQ(Send(u"LocalizeData", payload).text, u"") << Utf8(payload);
+    SCOPED_TRACE(Utf8(payload));
+    EXPECT_EQ(Send(u"LocalizeData", payload).text, u"");
     EXPECT_EQ(TakeLog(), (LogLines{{10, u"Inside LocalizeData"}}));
     EXPECT_EQ(Send(u"GetLocaleForApplet", payload).text, u"en_US");
     EXPECT_EQ(TakeLog(), (LogLines{{30, u"Inside GetLocaleForApplet"}}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/locale/FakeSystem.h"
+#include "tests/support/Utf16.h"
 
 namespace lingora::locale {
 namespace {
@@ -148,7 +149,7 @@ TEST(EnumLocaleProc, SkipsPseudoLocalesAndReadsHexText) {
   FakeSystem fake({{0x0501, "qps", "ploc", "1250"}, {0x05FE, "qps", "ploca", "932"},
                    {0x09FF, "qps", "plocm", "1256"}, {0x0407, "de", "DE", "1252"}});
   for (const char16_t* text : {u"00000501", u"000005FE", u"000009ff", u"00000407"}) {
-    EXPECT_TRUE(EnumLocaleProc(text));
+    EXPECT_TRUE(EnumLocaleProc(text)) << test::Utf8(text);
   }
   const SystemLocaleTable& table = ProcessSystemLocaleTable();
   ASSERT_EQ(table.size(), 1u);

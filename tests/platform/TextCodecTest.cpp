@@ -481,6 +481,7 @@ TEST(WindowsShape, BadParametersFailWithInvalidParameter) {
   for (const auto& c : narrow) {
     SCOPED_TRACE(c.name);
     for (const std::uint32_t codePage : {kCodePageUtf8, kCodePageAnsi}) {
+      SCOPED_TRACE(codePage);
       EXPECT_EQ(MultiByteToWideChar(codePage, Utf8Mode::kReplace, c.source, c.length, c.out, c.capacity), 0);
       EXPECT_EQ(LastError(), kErrorInvalidParameter);
     }

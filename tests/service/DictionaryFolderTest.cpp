@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/TextCodec.h"
 #include "service/Lingora.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Utf16.h"
 
 namespace lingora {
 namespace {
@@ -32,6 +32,7 @@ TEST(DictionaryDirectory, DefaultFolderIsBesideTheHostsFolderNamedByTheIdPrefix)
       {u"a\\b_2", u"a\\b", false},        {u"a_/b", u"a", true},
   };
   for (const Case& test : cases) {
+    SCOPED_TRACE(test::Utf8(test.appletId));
     std::u16string folder;
     EXPECT_EQ(Lingora::GetDictionaryDirectory(u"", test.appletId, folder), test.usable);
     EXPECT_EQ(folder, HostFolder() + u"/../" + test.folderPart + u"/resources/Dictionary");
@@ -49,7 +50,7 @@ TEST(DictionaryLocales, EveryEntryButDotFoldersIsANameInByteOrder) {
   for (const char* folder : {"fr_FR", "en_US", ".cache", ".x", "a.", "ab"}) root.MakeFolder(folder);
   for (const char* file : {"readme.txt", ".y", "z."}) root.Write(file, "");
   std::vector<std::u16string> names;
-  const std::u16string path = platform::Utf8ToUtf16(root.Path().string(), platform::Utf8Mode::kReplace).value();
+  const std::u16string path = root.Utf16Path();
   Lingora::ListDictionaryLocales(path, names);
   EXPECT_EQ(names, (std::vector<std::u16string>{u".cache", u".y", u"ab", u"en_US", u"fr_FR", u"readme.txt", u"z."}));
 

@@ -31,6 +31,7 @@ TEST_F(DispatchRequestTest, AnExceptionInAHandlerBecomesANullReplyWithNullReleas
   RegisterMethod(u"ThrowsBadAlloc", [](const RequestRecord&) -> std::u16string { throw std::bad_alloc(); });
   RegisterMethod(u"ThrowsOther", [](const RequestRecord&) -> std::u16string { throw std::runtime_error("x"); });
   for (const char16_t* method : {u"ThrowsBadAlloc", u"ThrowsOther"}) {
+    SCOPED_TRACE(test::Utf8(method));
     MessageBuilder message(method, u"");
     LingoraReleaseReply slot = &LeftoverRelease;
     EXPECT_EQ(DispatchRequest(&message.Message(), &slot), nullptr);

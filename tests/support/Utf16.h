@@ -1,6 +1,7 @@
-// UTF-16 text to UTF-8 and back, for building test input and for failure messages: the code under
-// test speaks UTF-16, while a reader wants UTF-8, which gtest prints only as escapes. Kept apart
-// from the platform codec so that the codec's own tests have something independent to agree with.
+// UTF-16 text to UTF-8 and back, and as UTF-16LE bytes, for building test input and for failure
+// messages: the code under test speaks UTF-16, while a reader wants UTF-8, which gtest prints only
+// as escapes. Kept apart from the platform codec so that the codec's own tests have something
+// independent to agree with.
 #pragma once
 
 #include <cstddef>
@@ -76,6 +77,17 @@ inline std::u16string Utf16(std::string_view bytes) {
     i += length;
   }
   return out;
+}
+
+// The bytes of `units`, least significant byte first, as files and streams hold UTF-16LE.
+inline std::string Utf16LE(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(2 * units.size());
+  for (const char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
 }
 
 }  // namespace lingora::test
