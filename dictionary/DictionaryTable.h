@@ -14,6 +14,7 @@
 #include "dictionary/EntryIndex.h"
 #include "dictionary/GlossanString.h"
 #include "dictionary/HashTable.h"
+#include "dictionary/IndexHash.h"
 #include "dictionary/KeyHash.h"
 
 namespace quillon_private {

@@ -13,7 +13,7 @@
 
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/HashTable.h"
-#include "dictionary/KeyHash.h"
+#include "dictionary/IndexHash.h"
 #include "dictionary/TextCodecLayer.h"
 #include "dictionary/TextLineCodec.h"
 #include "dictionary/UnitSearch.h"

@@ -10,6 +10,7 @@
 
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/HashTable.h"
+#include "dictionary/IndexHash.h"
 #include "dictionary/KeyHash.h"
 #include "tests/dictionary/LoadedTable.h"
 #include "tests/support/Utf16.h"

@@ -1,4 +1,4 @@
-#include "dictionary/KeyHash.h"
+#include "dictionary/IndexHash.h"
 
 #include <sys/random.h>
 
