@@ -12,6 +12,7 @@
 #include "dictionary/GlossanStringImpl.h"
 #include "dictionary/TextCodecLayer.h"
 #include "tests/dictionary/ValueUnits.h"
+#include "tests/support/Utf16.h"
 
 namespace quillon_private {
 namespace {
@@ -125,7 +126,7 @@ TEST(GlossanString, CopyToTruncatesAndTerminates) {
   };
   const quillon::GlossanString value(GlossanStringImpl(u"Hello", 5));
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.capacity);
+    SCOPED_TRACE(std::to_string(c.capacity) + (c.throwIfTruncated ? " units, throwing" : " units"));
     std::array<char16_t, 64> buffer;
     buffer.fill(u'#');
     EXPECT_EQ(ThrownCode([&] { value.CopyTo(buffer.data(), c.capacity, c.throwIfTruncated); }), c.code);
@@ -186,13 +187,12 @@ TEST(ToUtf16, GrowsASmallBufferByHalves) {
       {0, "abc", 3}, {1, "ab", 2}, {1, "abc", 3}, {4, "abcdefghij", 13}, {10, "abcdefghij", 10},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.capacity);
+    SCOPED_TRACE(std::to_string(c.capacity) + " units for " + std::string(c.bytes));
     WideBuffer out(c.capacity);
     ToUtf16(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()), &out, &kUtf8);
     EXPECT_EQ(out.capacity, c.grownCapacity);
     ASSERT_EQ(out.length, c.bytes.size());
-    EXPECT_EQ(std::u16string_view(out.data.get(), out.length),
-              std::u16string(c.bytes.begin(), c.bytes.end()));
+    EXPECT_EQ(std::u16string_view(out.data.get(), out.length), lingora::test::Utf16(c.bytes));
   }
 }
 
