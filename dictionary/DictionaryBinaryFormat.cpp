@@ -105,34 +105,6 @@ std::unique_ptr<DictionaryEntry> BinaryEntry(const std::uint8_t* key, std::uint3
 
 }  // namespace
 
-void DictionaryTable::LinkGroupEntry(std::uint32_t bucket, DictionaryEntry*& runTail,
-                                     std::unique_ptr<DictionaryEntry> entry) {
-  ReserveLink();
-  if (runTail == nullptr) ++groupNumber;
-  // The run stands in file order in front of what the bucket held before the group; the tail's `next`
-  // always carries those older entries along, so a body cut short leaves whole chains.
-  DictionaryEntry* linked = entry.release();
-  LinkAfter(bucket, runTail, linked);
-  runTail = linked;
-
-  // A record filed under another bucket than its key's is stored but never found.
-  if (HashKeyBytes(linked->Bytes(), linked->Length()) != bucket) return;
-  const std::uint32_t hash = WholeKeyHash(linked->Bytes(), linked->Length());
-  EntryIndex::Slot* slot = index.Find(hash, linked->Bytes(), linked->Length());
-  if (slot == nullptr) {
-    EntryIndex::Slot& added = index.Add(hash);
-    added.entry = linked;
-    added.group = groupNumber;
-    return;
-  }
-  slot->laterEqual = 1;
-  // An equal record earlier in this run stays first; one from before the group now stands behind it.
-  if (slot->group != groupNumber) {
-    slot->entry = linked;
-    slot->group = groupNumber;
-  }
-}
-
 void DictionaryTable::ReadBinary(std::istream* input) {
   std::uint8_t magic[kBinaryMagic.size()];
   if (!ReadExact(*input, magic, sizeof magic)) return;
@@ -187,12 +159,13 @@ std::int32_t DictionaryTable::ReadBinary10(std::istream* input, std::uint8_t val
   // Offsets matter only by their differences: a record spans 8 + key + value bytes of them. 64 bits,
   // so the position cannot wrap around below the next group's offset.
   std::uint64_t position = rowOffsets[0];
+  ChainedTable::GroupLinker linker(chains);
   for (std::uint16_t group = 0; group + 1 < rowCount; ++group) {
     const std::uint32_t groupEnd = rowOffsets[group + 1];
     if (position >= groupEnd) continue;  // an empty group changes nothing
     const std::uint32_t bucket = rowBuckets[group];
     if (bucket >= kBucketCount) return -1;
-    DictionaryEntry* runTail = nullptr;
+    linker.StartGroup(bucket);
     while (position < groupEnd) {
       std::uint32_t keyLength = 0;
       std::uint32_t valueLength = 0;
@@ -203,7 +176,7 @@ std::int32_t DictionaryTable::ReadBinary10(std::istream* input, std::uint8_t val
         return -1;
       }
       position += 8ull + keyLength + valueLength;
-      LinkGroupEntry(bucket, runTail, BinaryEntry(key, keyLength, value, valueLength, valueEncoding));
+      linker.Link(BinaryEntry(key, keyLength, value, valueLength, valueEncoding));
     }
   }
   return 0;
@@ -226,6 +199,7 @@ std::int32_t DictionaryTable::ReadBinary15(std::istream* input, std::uint8_t val
   if (!reader.ReadU16Table(groupCount, groupBuckets)) return -1;
 
   std::uint32_t index = 0;
+  ChainedTable::GroupLinker linker(chains);
   for (std::uint32_t group = 0; group < groupCount; ++group) {
     const std::uint32_t end = ends[group];
     // An odd end, one below the one before or one beyond the table would pair lengths wrongly or
@@ -234,14 +208,14 @@ std::int32_t DictionaryTable::ReadBinary15(std::istream* input, std::uint8_t val
     if (index == end) continue;
     const std::uint32_t bucket = groupBuckets[group];
     if (bucket >= kBucketCount) return -1;
-    DictionaryEntry* runTail = nullptr;
+    linker.StartGroup(bucket);
     for (; index < end; index += 2) {
       const std::uint32_t keyLength = lengths[index];
       const std::uint32_t valueLength = lengths[index + 1];
       const std::uint8_t* key = nullptr;
       const std::uint8_t* value = nullptr;
       if (!reader.Take(keyLength, key) || !reader.Take(valueLength, value)) return -1;
-      LinkGroupEntry(bucket, runTail, BinaryEntry(key, keyLength, value, valueLength, valueEncoding));
+      linker.Link(BinaryEntry(key, keyLength, value, valueLength, valueEncoding));
     }
   }
   return 0;

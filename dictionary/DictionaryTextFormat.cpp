@@ -13,7 +13,6 @@
 
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/HashTable.h"
-#include "dictionary/IndexHash.h"
 #include "dictionary/TextCodecLayer.h"
 #include "dictionary/TextLineCodec.h"
 #include "dictionary/UnitSearch.h"
@@ -81,13 +80,11 @@ void DictionaryTable::ParseLine(std::u16string_view line) {
   KeyBytes keyBytes;
   const std::string_view utf8 = keyBytes.Encode(keyUnits);
   const ByteRunKey key(utf8.data(), static_cast<std::uint32_t>(utf8.size()), false);
-  index.Prefetch(WholeKeyHash(key.Bytes(), key.Length()));  // searched once the value is made
+  chains.Prefetch(key);  // searched once the value is made
 
-  // Build the new entry first, so that running out of memory leaves the old definition in place.
-  auto entry = DictionaryEntry::Make(key, valueUnits.data(), static_cast<std::uint32_t>(valueUnits.size()));
-  ReserveLink();  // so that Insert cannot fail once the old definition is gone
-  Remove(key);    // the last definition of a key in the file wins
-  Insert(std::move(entry));
+  // The last definition of a key in the file wins. The new entry is made before the old one goes, so
+  // that running out of memory leaves the old definition in place.
+  chains.Replace(DictionaryEntry::Make(key, valueUnits.data(), static_cast<std::uint32_t>(valueUnits.size())));
 }
 
 }  // namespace quillon_private

@@ -67,6 +67,11 @@ void EntryIndex::Erase(Slot& slot) noexcept {
   --used;
 }
 
+void EntryIndex::ForgetGroups() noexcept {
+  if (used == 0) return;
+  for (std::size_t i = 0; i < capacity; ++i) slots[i].group = 0;
+}
+
 void EntryIndex::Clear() noexcept {
   slots.reset();
   capacity = 0;

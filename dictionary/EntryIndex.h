@@ -3,7 +3,7 @@
 //
 // The 1021 chains are part of the file formats and stay as they are, but with many entries they grow
 // long, and every text line's Remove and every lookup would walk one. The index answers the same
-// question in constant time; DictionaryTable keeps it in step with every change of a chain.
+// question in constant time; ChainedTable keeps it in step with every change of a chain.
 //
 // Open addressing with linear probing over slots of 16 bytes, at most three quarters full (Reserve
 // doubles the slots before one more key would pass that); removal shifts the slots after it back, so
@@ -24,6 +24,7 @@ class EntryIndex {
     DictionaryEntry* entry = nullptr;  // null: the slot is free
     std::uint32_t hash = 0;            // WholeKeyHash of the entry's key
     // Number of the group (binary bodies) whose link made `entry` the first of its key; 0 for Insert.
+    // Only the group linker of the body being read gives it a meaning.
     std::uint32_t group : 31 = 0;
     // Another entry with an equal key may stand behind `entry` in its chain. Never cleared while the
     // slot lives, so a set flag only costs a walk when the entry is removed.
@@ -54,6 +55,8 @@ class EntryIndex {
   Slot& Add(std::uint32_t hash) noexcept;
   // Frees `slot` (a slot of this index).
   void Erase(Slot& slot) noexcept;
+  // Sets every slot's group to 0.
+  void ForgetGroups() noexcept;
   // Frees every slot and the storage.
   void Clear() noexcept;
 

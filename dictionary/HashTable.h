@@ -1,7 +1,7 @@
 // Items of the chained hash table: the abstract chain item, byte-run keys and dictionary entries.
 //
 // Keys are byte strings: no case folding, no normalisation. The table itself (1021 buckets, search
-// cursor, Find/Insert/Remove) lives in DictionaryTable.
+// cursor, Find/Insert/Remove) is ChainedTable.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,8 @@ class HashItem {
   [[nodiscard]] virtual std::uint32_t Hash(std::uint32_t modulus) const = 0;
   [[nodiscard]] virtual bool Equals(const HashItem& other) const = 0;
 
-  // The next item of the same chain; null at its end. Owned by the table, not by the item.
+  // The next item of the same chain; null at its end. Set by the chained table, which owns the
+  // items of its chains.
   HashItem* next = nullptr;
 };
 
@@ -77,7 +78,9 @@ class ByteRunKey : public HashItem {
   bool bytesAllocated = false;  // owned bytes of their own allocation, freed with the key
 };
 
-// One key (always owned) with its value.
+// One key (always owned) with its value. The loaders make entries on the heap (Make) and hand them
+// on as std::unique_ptr; once linked into a chain, an entry belongs to the chained table until Remove
+// hands it back or the table deletes it (ChainedTable.h).
 class DictionaryEntry : public ByteRunKey {
  public:
   // Text dictionaries: the value is ExpandEscapes of the `count` units.
@@ -111,7 +114,7 @@ class DictionaryEntry : public ByteRunKey {
   std::uint32_t WriteValue(std::ostream& out, bool binary, const std::int32_t* selector) const;
 
  private:
-  friend class DictionaryTable;
+  friend class ChainedTable;
 
   struct KeyInside {};  // the key bytes follow the entry in its allocation
   DictionaryEntry(KeyInside, const ByteRunKey& key, const char16_t* units, std::uint32_t count);
@@ -126,8 +129,8 @@ class DictionaryEntry : public ByteRunKey {
   }
 
   GlossanStringImpl value;
-  // Kept by the table that links the entry: the item before it in its chain (null for the head), so
-  // that unlinking and the search cursor need no walk.
+  // Kept by the chained table that links the entry: the item before it in its chain (null for the
+  // head), so that unlinking and the search cursor need no walk.
   DictionaryEntry* before = nullptr;
 };
 

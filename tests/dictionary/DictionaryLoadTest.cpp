@@ -203,6 +203,22 @@ TEST_P(BinaryFormatTest, FindAgreesWithAWalkOfTheLinkedGroups) {
   }
 }
 
+// A second body read into the same table stands in front of the first one, and its equal keys hide
+// the first one's, as a walk of the chains finds them.
+TEST_P(BinaryFormatTest, SecondBodyIntoOneTableStandsInFront) {
+  const std::uint16_t bucket = BucketOf("abcdefghij");
+  DictionaryTable table;
+  for (const char16_t* value : {u"first", u"second"}) {
+    std::istringstream input(File({{bucket, {{"abcdefghij", Utf16LE(value)}, {"aXcdefghij", Utf16LE(value)}}}}));
+    table.Load(&input);
+  }
+  EXPECT_EQ(EntryCount(table), 4u);
+  for (const char* key : {"abcdefghij", "aXcdefghij"}) {
+    EXPECT_EQ(ValueOf(table, key), u"second") << key;
+    ExpectFindAsAWalk(table, key);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, BinaryFormatTest,
                          testing::Values(BinaryFormat{"Format10", Binary10File}, BinaryFormat{"Format15", Binary15File}),
                          [](const auto& info) { return std::string(info.param.name); });
