@@ -25,6 +25,18 @@ void ChainedTable::Clear() noexcept {
   index.Clear();
 }
 
+void ChainedTable::LetGo() noexcept {
+  if (chains != nullptr) {
+    for (HashItem* item : chains->heads) {
+      for (; item != nullptr; item = item->next) AsEntry(item)->before = nullptr;
+    }
+    chains->heads.fill(nullptr);
+    chains->tails.fill(nullptr);
+  }
+  previous = nullptr;
+  index.Clear();
+}
+
 void ChainedTable::Reserve() {
   if (chains == nullptr) chains = std::make_unique<Chains>();
   index.Reserve();

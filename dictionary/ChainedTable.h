@@ -15,7 +15,7 @@
 // - Ownership. The table owns every entry in its chains and no other. Insert, Replace and
 //   GroupLinker::Link take an entry over (and delete it when they throw); Remove hands one back to
 //   its caller; Replace deletes the entry it replaces; Clear, which the destructor runs, deletes all
-//   the others. The index, the tails and the back links only point at entries the chains hold.
+//   the others. LetGo drops them all undeleted: its caller owns them from then on. The index, the tails and the back links only point at entries the chains hold.
 //
 // One thread at a time: even Find writes the search cursor.
 #pragma once
@@ -52,6 +52,9 @@ class ChainedTable {
   void Replace(std::unique_ptr<DictionaryEntry> entry);
   // Deletes every entry, bucket 0 to 1020, each chain from its head, and frees the chains and the index.
   void Clear() noexcept;
+  // Empties every chain and the index without deleting an entry: the entries keep their `next` but
+  // no back link, and are never found again.
+  void LetGo() noexcept;
 
   // Starts loading what a search for `key` reads first, for a caller with other work to do before
   // the search: in a large index that memory is rarely in the cache.

@@ -57,8 +57,9 @@ class DictionaryTable {
   [[nodiscard]] quillon::GlossanString Lookup(const char* specification, const std::int32_t* selector);
 
   // The chained table: these forward to ChainedTable, which keeps its rules (ChainedTable.h).
-  // Empties the chained table, deleting its entries; the constructor starts with it.
-  void InitTable() noexcept { chains.Clear(); }
+  // All heads null, the index empty; the constructor starts with it. The entries stored before are
+  // neither deleted nor found again: whoever empties a filled table this way must keep them to delete them.
+  void InitTable() noexcept { chains.LetGo(); }
   // Deletes every entry of every chain, bucket 0 to 1020, each chain from its head.
   void ClearTable() noexcept { chains.Clear(); }
   DictionaryEntry* Find(const ByteRunKey& key) noexcept { return chains.Find(key); }

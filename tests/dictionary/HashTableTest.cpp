@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "dictionary/DictionaryTable.h"
@@ -419,19 +418,14 @@ TEST_F(ChainedTableTest, ReplacingADefinitionLeavesTheLastAtTheHead) {
   EXPECT_EQ(Units(table.Find(Key("a"))->Value()), u"second");
 }
 
-// The table owns what its chains hold: emptying it either way deletes every entry.
-TEST_F(ChainedTableTest, EmptyingDeletesEveryItemThroughItsDestructor) {
-  for (const auto& [name, empty] : {std::pair{"ClearTable", &DictionaryTable::ClearTable},
-                                    std::pair{"InitTable", &DictionaryTable::InitTable}}) {
-    SCOPED_TRACE(name);
-    std::vector<std::string> deleted;
-    for (const char* key : {"a", "!>", "@[", "abc", ""}) table.Insert(std::make_unique<TrackedEntry>(key, &deleted));
-    (table.*empty)();
-    // Buckets in order, each chain from its head.
-    EXPECT_EQ(deleted, (std::vector<std::string>{"", "@[", "!>", "a", "abc"}));
-    for (std::uint32_t bucket : {0u, kSharedBucket, 463u}) EXPECT_EQ(table.BucketHead(bucket), nullptr) << bucket;
-    EXPECT_EQ(table.Find(Key("a")), nullptr);
-  }
+TEST_F(ChainedTableTest, ClearTableDeletesEveryItemThroughItsDestructor) {
+  std::vector<std::string> deleted;
+  for (const char* key : {"a", "!>", "@[", "abc", ""}) table.Insert(std::make_unique<TrackedEntry>(key, &deleted));
+  table.ClearTable();
+  // Buckets in order, each chain from its head.
+  EXPECT_EQ(deleted, (std::vector<std::string>{"", "@[", "!>", "a", "abc"}));
+  for (std::uint32_t bucket : {0u, kSharedBucket, 463u}) EXPECT_EQ(table.BucketHead(bucket), nullptr) << bucket;
+  EXPECT_EQ(table.Find(Key("a")), nullptr);
 }
 
 // Inserts, removals and lookups in random order, over keys that share buckets and keys defined more
@@ -474,25 +468,31 @@ TEST_F(ChainedTableTest, EveryStepAgreesWithAWalkOfTheChains) {
 // A table that holds no chains yet (new, cleared after use, or initialised when filled) answers as
 // one of 1021 null heads.
 TEST(ChainedTable, TableWithoutEntriesActsAsAllNullHeads) {
+  using Unlinked = std::vector<std::unique_ptr<DictionaryEntry>>;  // let go by the table, not deleted
   struct State {
     const char* name;
-    void (*prepare)(DictionaryTable&);
+    Unlinked (*prepare)(DictionaryTable&);
   };
   const State kStates[] = {
-      {"new", [](DictionaryTable&) {}},
-      {"initialised", [](DictionaryTable& t) { t.InitTable(); }},
-      {"cleared", [](DictionaryTable& t) { t.Insert(Entry("abc", u"v")); t.ClearTable(); }},
-      // Keys sharing a bucket, one defined twice, the empty key: no index slot or tail may outlive them.
+      {"new", [](DictionaryTable&) { return Unlinked(); }},
+      {"initialised", [](DictionaryTable& t) { t.InitTable(); return Unlinked(); }},
+      {"cleared", [](DictionaryTable& t) { t.Insert(Entry("abc", u"v")); t.ClearTable(); return Unlinked(); }},
+      // Keys sharing a bucket, one defined twice, the empty key: InitTable hands them all back.
       {"filled, then initialised",
        [](DictionaryTable& t) {
-         for (const char* key : {"abc", "a", "!>", "abc", "", "abcdefghij"}) t.Insert(Entry(key, u"v"));
+         std::vector<DictionaryEntry*> stored;
+         for (const char* key : {"abc", "a", "!>", "abc", "", "abcdefghij"}) {
+           stored.push_back(Entry(key, u"v").release());
+           t.Insert(std::unique_ptr<DictionaryEntry>(stored.back()));
+         }
          t.InitTable();
+         return Unlinked(stored.begin(), stored.end());
        }},
   };
   for (const State& state : kStates) {
     SCOPED_TRACE(state.name);
     DictionaryTable table;
-    state.prepare(table);
+    const Unlinked unlinked = state.prepare(table);
     for (const char* key : {"abc", "", "a", "!>", "abcdefghij"}) {
       EXPECT_EQ(table.Find(Key(key)), nullptr) << key;
       EXPECT_EQ(table.LastBucket(), Bucket(key)) << key;
