@@ -8,53 +8,6 @@
 #include <utility>
 
 namespace quillon_private {
-namespace {
-
-// The shared owner of a value's units holds no object: its block carries the units right after the
-// reference counts.
-struct NoObject {};
-
-// What one allocation asks for beyond the block, and where those bytes begin once it is made.
-struct TrailingBytes {
-  std::size_t count = 0;
-  std::byte* start = nullptr;
-};
-
-// Allocates each block with room for `request->count` bytes after it, so that a std::shared_ptr made
-// with allocate_shared and its value's bytes share one allocation. Only a pointer, so the copy kept in
-// the control block costs no more than a pointer; that copy only ever frees.
-template <typename T>
-class TrailingBytesAllocator {
- public:
-  using value_type = T;
-
-  explicit TrailingBytesAllocator(TrailingBytes* request) noexcept : request(request) {}
-  template <typename U>
-  TrailingBytesAllocator(const TrailingBytesAllocator<U>& other) noexcept  // implicit: allocate_shared rebinds
-      : request(other.request) {}
-
-  T* allocate(std::size_t count) {
-    static_assert(sizeof(T) % alignof(char16_t) == 0);  // the units after the block stay aligned
-    const std::size_t head = count * sizeof(T);
-    auto* block = static_cast<std::byte*>(::operator new(head + request->count));
-    request->start = block + head;
-    return reinterpret_cast<T*>(block);
-  }
-  void deallocate(T* block, std::size_t) noexcept { ::operator delete(block); }
-
-  template <typename U>
-  bool operator==(const TrailingBytesAllocator<U>&) const noexcept {
-    return true;  // any copy frees any block
-  }
-
- private:
-  template <typename U>
-  friend class TrailingBytesAllocator;
-
-  TrailingBytes* request;
-};
-
-}  // namespace
 
 // Units are the bytes read least significant byte first, which is how this platform stores char16_t.
 static_assert(std::endian::native == std::endian::little);
@@ -79,12 +32,12 @@ GlossanStringImpl::GlossanStringImpl(const void* bytes, std::uint32_t byteLength
     return;
   }
   // The reference counts and the units in one allocation: every entry of a dictionary makes a value.
-  TrailingBytes request{(static_cast<std::size_t>(byteLength) + 1) / 2 * 2};
-  std::shared_ptr<const void> owner = std::allocate_shared<NoObject>(TrailingBytesAllocator<NoObject>(&request));
-  std::byte* storage = request.start;
-  storage[request.count - 1] = std::byte{0};  // an odd last byte fills half a unit: no byte left unset
-  std::memcpy(storage, bytes, byteLength);
-  units = std::shared_ptr<const char16_t>(std::move(owner), reinterpret_cast<const char16_t*>(storage));
+  const std::size_t count = (static_cast<std::size_t>(byteLength) + 1) / 2;
+  std::shared_ptr<char16_t[]> storage = std::make_shared_for_overwrite<char16_t[]>(count);
+  char16_t* const data = storage.get();
+  data[count - 1] = u'\0';  // an odd last byte fills half a unit: no byte left unset
+  std::memcpy(data, bytes, byteLength);
+  units = std::shared_ptr<const char16_t>(std::move(storage), data);
 }
 
 GlossanStringImpl::GlossanStringImpl(std::shared_ptr<const ByteRunValue> run) noexcept : byteLength(run->Size()) {
