@@ -10,7 +10,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "dictionary/GlossanString.h"
+#include "dictionary/GlossanStringImpl.h"
 
 namespace quillon_private {
 
