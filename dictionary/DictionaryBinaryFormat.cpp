@@ -2,12 +2,16 @@
 //
 // Header: "Glossan Binary Format" (21 bytes), major, minor, value encoding, and for major >= 2 with
 // minor >= 1 a byte order byte (bit 0 set: numbers most significant byte first).
-// 1.x bodies are little-endian and are read from an in-memory copy, so every count and length from the
-// file is checked against the bytes that are really there before it sizes anything.
-#include <cstring>
+// 1.x bodies are little-endian and are read from an in-memory copy, so that every count and length
+// from the file is checked against the bytes that are really there before it sizes anything.
+#include <bit>
+#include <cstdint>
 #include <istream>
+#include <limits>
+#include <memory>
 #include <vector>
 
+#include "dictionary/ByteReader.h"
 #include "dictionary/DictionaryTable.h"
 #include "dictionary/FastArray.h"
 #include "dictionary/TextCodecLayer.h"
@@ -26,63 +30,6 @@ std::vector<std::uint8_t> ReadRest(std::istream& input) {
   } while (input);
   return bytes;
 }
-
-bool ReadExact(std::istream& input, std::uint8_t* destination, std::size_t count) {
-  input.read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(count));
-  return static_cast<std::size_t>(input.gcount()) == count;
-}
-
-// Little-endian reader over a 1.x body. Each call either succeeds and advances or fails and leaves the
-// cursor where it was.
-class BodyReader {
- public:
-  explicit BodyReader(const std::vector<std::uint8_t>& bytes) noexcept : bytes(bytes) {}
-
-  [[nodiscard]] std::size_t Remaining() const noexcept { return bytes.size() - position; }
-
-  [[nodiscard]] bool ReadU16(std::uint16_t& value) noexcept {
-    if (Remaining() < 2) return false;
-    value = static_cast<std::uint16_t>(bytes[position] | bytes[position + 1] << 8);
-    position += 2;
-    return true;
-  }
-
-  [[nodiscard]] bool ReadU32(std::uint32_t& value) noexcept {
-    if (Remaining() < 4) return false;
-    value = static_cast<std::uint32_t>(bytes[position]) | static_cast<std::uint32_t>(bytes[position + 1]) << 8 |
-            static_cast<std::uint32_t>(bytes[position + 2]) << 16 |
-            static_cast<std::uint32_t>(bytes[position + 3]) << 24;
-    position += 4;
-    return true;
-  }
-
-  // `count` numbers of 32 bits into `values`; fails before allocating when they are not all there.
-  [[nodiscard]] bool ReadU32Table(std::uint32_t count, std::vector<std::uint32_t>& values) {
-    if (Remaining() / 4 < count) return false;
-    values.resize(count);
-    for (std::uint32_t& value : values) (void)ReadU32(value);
-    return true;
-  }
-
-  [[nodiscard]] bool ReadU16Table(std::uint32_t count, std::vector<std::uint16_t>& values) {
-    if (Remaining() / 2 < count) return false;
-    values.resize(count);
-    for (std::uint16_t& value : values) (void)ReadU16(value);
-    return true;
-  }
-
-  // A view of the next `count` bytes (null for 0), valid as long as the body.
-  [[nodiscard]] bool Take(std::uint32_t count, const std::uint8_t*& view) noexcept {
-    if (Remaining() < count) return false;
-    view = count == 0 ? nullptr : bytes.data() + position;
-    position += count;
-    return true;
-  }
-
- private:
-  const std::vector<std::uint8_t>& bytes;
-  std::size_t position = 0;
-};
 
 // Value encoding 0: the bytes are UTF-16LE as stored. Otherwise the byte, as a signed number, is the
 // selector (1 UTF-8, else ANSI). Binary values are never escape-expanded.
@@ -106,18 +53,20 @@ std::unique_ptr<DictionaryEntry> BinaryEntry(const std::uint8_t* key, std::uint3
 }  // namespace
 
 void DictionaryTable::ReadBinary(std::istream* input) {
-  std::uint8_t magic[kBinaryMagic.size()];
-  if (!ReadExact(*input, magic, sizeof magic)) return;
-  std::uint8_t version[3];  // major, minor, value encoding
-  if (!ReadExact(*input, version, sizeof version)) return;
-  const std::uint8_t major = version[0];
-  const std::uint8_t minor = version[1];
-  const std::uint8_t valueEncoding = version[2];
+  // Nothing in the header sizes an allocation, so the stream's own end bounds it: measuring the
+  // stream here would cost every load the seeks that the block reader makes anyway.
+  constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+  ByteReader header(*input, kToTheEnd, std::endian::little);
+  std::uint8_t start[kBinaryMagic.size() + 3];  // the magic, then major, minor and value encoding
+  if (!header.ReadBytes(start, sizeof start)) return;
+  const std::uint8_t major = start[kBinaryMagic.size()];
+  const std::uint8_t minor = start[kBinaryMagic.size() + 1];
+  const std::uint8_t valueEncoding = start[kBinaryMagic.size() + 2];
 
   std::int32_t byteOrderCode = 2;  // no byte order byte: least significant byte first
   if (static_cast<std::int8_t>(major) >= 2 && static_cast<std::int8_t>(minor) >= 1) {
     std::uint8_t byteOrder = 0;
-    if (!ReadExact(*input, &byteOrder, 1)) return;
+    if (!header.Read(byteOrder)) return;
     byteOrderCode = (byteOrder & 1) != 0 ? 0 : 1;
   }
 
@@ -126,15 +75,10 @@ void DictionaryTable::ReadBinary(std::istream* input) {
   } else if (major == 1 && minor == 5) {
     ReadBinary15(input, valueEncoding);
   } else if (major == 2 && static_cast<std::int8_t>(minor) >= 0) {
-    std::uint8_t lengthBytes[4];
-    if (!ReadExact(*input, lengthBytes, sizeof lengthBytes)) return;
+    const std::endian order = NeedsSwap(byteOrderCode) ? std::endian::big : std::endian::little;
+    ByteReader text(*input, kToTheEnd, order);
     std::uint32_t headerTextLength = 0;
-    for (int i = 0; i < 4; ++i) {
-      const std::uint8_t byte = NeedsSwap(byteOrderCode) ? lengthBytes[i] : lengthBytes[3 - i];
-      headerTextLength = headerTextLength << 8 | byte;
-    }
-    input->ignore(static_cast<std::streamsize>(headerTextLength));
-    if (static_cast<std::uint64_t>(input->gcount()) != headerTextLength) return;
+    if (!text.Read(headerTextLength) || !text.Skip(headerTextLength, 1)) return;
     blockStore->Read(input, valueEncoding, byteOrderCode);
     formatMajor = 2;
   }
@@ -142,17 +86,16 @@ void DictionaryTable::ReadBinary(std::istream* input) {
 
 std::int32_t DictionaryTable::ReadBinary10(std::istream* input, std::uint8_t valueEncoding) {
   const std::vector<std::uint8_t> body = ReadRest(*input);
-  BodyReader reader(body);
+  ByteReader reader(body.data(), body.size(), std::endian::little);
 
   // Rows: bucket of group i and the offset where its records begin; the last row only closes.
   std::uint16_t rowCount = 0;
-  if (!reader.ReadU16(rowCount)) return -1;
-  if (reader.Remaining() / 6 < rowCount) return -1;
+  if (!reader.Read(rowCount) || !reader.Fits(rowCount, 6)) return -1;
   std::vector<std::uint16_t> rowBuckets(rowCount);
   std::vector<std::uint32_t> rowOffsets(rowCount);
   for (std::uint16_t i = 0; i < rowCount; ++i) {
-    (void)reader.ReadU16(rowBuckets[i]);
-    (void)reader.ReadU32(rowOffsets[i]);
+    (void)reader.Read(rowBuckets[i]);
+    (void)reader.Read(rowOffsets[i]);
   }
   if (rowCount <= 1) return 0;
 
@@ -171,7 +114,7 @@ std::int32_t DictionaryTable::ReadBinary10(std::istream* input, std::uint8_t val
       std::uint32_t valueLength = 0;
       const std::uint8_t* key = nullptr;
       const std::uint8_t* value = nullptr;
-      if (!reader.ReadU32(keyLength) || !reader.Take(keyLength, key) || !reader.ReadU32(valueLength) ||
+      if (!reader.Read(keyLength) || !reader.Take(keyLength, key) || !reader.Read(valueLength) ||
           !reader.Take(valueLength, value)) {
         return -1;
       }
@@ -184,19 +127,19 @@ std::int32_t DictionaryTable::ReadBinary10(std::istream* input, std::uint8_t val
 
 std::int32_t DictionaryTable::ReadBinary15(std::istream* input, std::uint8_t valueEncoding) {
   const std::vector<std::uint8_t> body = ReadRest(*input);
-  BodyReader reader(body);
+  ByteReader reader(body.data(), body.size(), std::endian::little);
 
   std::uint32_t groupCount = 0;
-  if (!reader.ReadU32(groupCount)) return -1;
+  if (!reader.Read(groupCount)) return -1;
   if (groupCount == 0) return 0;
   // ends[g]: length entries used by groups 0 to g together, two per record (key, value).
-  std::vector<std::uint32_t> ends;
-  if (!reader.ReadU32Table(groupCount, ends)) return -1;
-  const std::uint32_t lengthCount = ends.back();
-  std::vector<std::uint32_t> lengths;
-  if (!reader.ReadU32Table(lengthCount, lengths)) return -1;
-  std::vector<std::uint16_t> groupBuckets;
-  if (!reader.ReadU16Table(groupCount, groupBuckets)) return -1;
+  std::unique_ptr<std::uint32_t[]> ends;
+  if (!reader.ReadArray(groupCount, ends)) return -1;
+  const std::uint32_t lengthCount = ends[groupCount - 1];
+  std::unique_ptr<std::uint32_t[]> lengths;
+  if (!reader.ReadArray(lengthCount, lengths)) return -1;
+  std::unique_ptr<std::uint16_t[]> groupBuckets;
+  if (!reader.ReadArray(groupCount, groupBuckets)) return -1;
 
   std::uint32_t index = 0;
   ChainedTable::GroupLinker linker(chains);

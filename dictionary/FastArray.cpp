@@ -1,9 +1,10 @@
 // The block store and its format 2 block reader.
 //
-// Every count and size in a block is a claim made by the file: it is tested against the bytes that
-// are still there before it sizes an allocation, and a block is taken into the store only once all of
-// it has been read. Offsets and lengths are not trusted either: an entry whose key or value lies
-// outside its area is left out of the index, and Locate checks it again whenever a value is asked for.
+// Every count and size in a block is a claim made by the file: the byte reader tests it against
+// the bytes that are still there before it sizes an allocation, and a block is taken into the store
+// only once all of it has been read. Offsets and lengths are not trusted either: an entry whose key
+// or value lies outside its area is left out of the index, and Locate checks it again whenever a
+// value is asked for.
 #include "dictionary/FastArray.h"
 
 #include <array>
@@ -12,119 +13,13 @@
 #include <istream>
 #include <optional>
 #include <utility>
-#include <vector>
+
+#include "dictionary/ByteReader.h"
 
 namespace quillon_private {
 namespace {
 
 constexpr std::uint8_t kKeylessFlag = 'N';
-
-// Bytes from the stream's position to its end, leaving the position where it was; nullopt for a
-// stream that has failed or cannot seek.
-std::optional<std::uint64_t> BytesLeft(std::istream& input) {
-  const std::istream::pos_type here = input.tellg();
-  if (here == std::istream::pos_type(-1)) return std::nullopt;
-  input.seekg(0, std::ios::end);
-  const std::istream::pos_type end = input.tellg();
-  input.seekg(here);
-  if (!input || end == std::istream::pos_type(-1) || end < here) return std::nullopt;
-  return static_cast<std::uint64_t>(end - here);
-}
-
-template <typename T>
-constexpr T SwapOrder(T value) noexcept {
-  if constexpr (sizeof(T) == 2) {
-    return static_cast<T>(__builtin_bswap16(value));  // std::byteswap is C++23
-  } else {
-    return static_cast<T>(__builtin_bswap32(value));
-  }
-}
-
-// Reads the fields of one block in the file's byte order, never more bytes than the input holds:
-// each read first checks its size against what is left, so a count from the file can size an
-// allocation only when the input could fill it.
-class BlockInput {
- public:
-  BlockInput(std::istream& input, std::uint64_t bytesLeft, bool bigEndian) noexcept
-      : input(input), bytesLeft(bytesLeft), fileOrder(bigEndian ? std::endian::big : std::endian::little) {}
-
-  [[nodiscard]] bool Read(std::uint8_t& value) { return Raw(&value, 1); }
-
-  template <typename T>
-  [[nodiscard]] bool Read(T& value) {
-    if (!Raw(&value, sizeof value)) return false;
-    value = ToNative(value);
-    return true;
-  }
-
-  // `count` numbers into a new array (null for 0).
-  template <typename T>
-  [[nodiscard]] bool ReadArray(std::uint64_t count, std::unique_ptr<T[]>& values) {
-    if (!Fits(count, sizeof(T))) return false;
-    if (count == 0) return true;
-    values = std::make_unique_for_overwrite<T[]>(count);
-    if (!Raw(values.get(), count * sizeof(T))) return false;
-    if (fileOrder != std::endian::native) {
-      for (std::uint64_t i = 0; i < count; ++i) values[i] = SwapOrder(values[i]);
-    }
-    return true;
-  }
-
-  // `size` bytes into a new area (null for 0), taken as they stand.
-  [[nodiscard]] bool ReadBytes(std::uint32_t size, std::unique_ptr<std::uint8_t[]>& bytes) {
-    if (!Fits(size, 1)) return false;
-    if (size == 0) return true;
-    bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    return Raw(bytes.get(), size);
-  }
-
-  // `size` bytes of UTF-16 units in the file's order into a new shared area (null for 0), turned least
-  // significant byte first; an odd last byte is no whole unit and stays as it is.
-  [[nodiscard]] bool ReadUnits(std::uint32_t size, std::shared_ptr<std::uint8_t[]>& bytes) {
-    if (!Fits(size, 1)) return false;
-    if (size == 0) return true;
-    bytes = std::make_shared_for_overwrite<std::uint8_t[]>(size);
-    if (!Raw(bytes.get(), size)) return false;
-    if (fileOrder == std::endian::big) {
-      for (std::uint32_t i = 0; i + 1 < size; i += 2) std::swap(bytes[i], bytes[i + 1]);
-    }
-    return true;
-  }
-
-  // Passes over `count` items of `itemSize` bytes each.
-  [[nodiscard]] bool Skip(std::uint32_t count, std::uint32_t itemSize) {
-    if (!Fits(count, itemSize)) return false;
-    const std::uint64_t size = std::uint64_t{count} * itemSize;
-    input.ignore(static_cast<std::streamsize>(size));
-    if (static_cast<std::uint64_t>(input.gcount()) != size) return false;
-    bytesLeft -= size;
-    return true;
-  }
-
-  // True when `count` items of `itemSize` (not 0) bytes are still there; divides, so cannot overflow.
-  [[nodiscard]] bool Fits(std::uint64_t count, std::uint32_t itemSize) const noexcept {
-    return count <= bytesLeft / itemSize;
-  }
-
- private:
-  template <typename T>
-  [[nodiscard]] T ToNative(T value) const noexcept {
-    return fileOrder == std::endian::native ? value : SwapOrder(value);
-  }
-
-  [[nodiscard]] bool Raw(void* destination, std::uint64_t size) {
-    if (size > bytesLeft) return false;
-    input.read(static_cast<char*>(destination), static_cast<std::streamsize>(size));
-    // The size measured at the start is a promise of the stream, not a guarantee: trust the count.
-    if (static_cast<std::uint64_t>(input.gcount()) != size) return false;
-    bytesLeft -= size;
-    return true;
-  }
-
-  std::istream& input;
-  std::uint64_t bytesLeft;
-  std::endian fileOrder;
-};
 
 // Whether entry `i` of a block read whole has its key (with keys) and value inside their areas.
 bool IsPresent(const FastArray::Block& block, std::uint32_t i) noexcept {
@@ -172,7 +67,7 @@ std::int32_t FastArray::Block::Read(std::istream* input, FastArray& store) {
   if (input == nullptr) return -1;
   const std::optional<std::uint64_t> bytesLeft = BytesLeft(*input);
   if (!bytesLeft) return -1;
-  BlockInput in(*input, *bytesLeft, store.SwapBytes());
+  ByteReader in(*input, *bytesLeft, store.SwapBytes() ? std::endian::big : std::endian::little);
 
   // The file's base numbers the entries of the store it was written from; here they follow the
   // entries already held.
@@ -190,7 +85,7 @@ std::int32_t FastArray::Block::Read(std::istream* input, FastArray& store) {
 
   if (hasKeys != 0 && (!in.ReadArray(count, keyOffsets) || !in.ReadArray(count, keyLengths))) return -1;
   if (!in.ReadArray(count, valueOffsets) || !in.ReadArray(count, valueLengths)) return -1;
-  if (hasKeys != 0 && !in.ReadBytes(keyBytesSize, keyBytes)) return -1;
+  if (hasKeys != 0 && !in.ReadArray(keyBytesSize, keyBytes)) return -1;
   if (!in.ReadUnits(valueBytesSize, valueBytes)) return -1;
 
   PendingBuckets pending;
