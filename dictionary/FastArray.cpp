@@ -108,6 +108,8 @@ std::int32_t FastArray::Block::Read(std::istream* input, FastArray& store) {
     }
   }
 
+  // A block of no live entries is dropped by the store; the next block would take over its numbers.
+  if (live == 0) return 0;
   return store.AppendToIndex(pending, *this) ? 0 : -1;
 }
 

@@ -82,7 +82,8 @@ class FastArray : public RefCountObj {
     std::shared_ptr<std::uint8_t[]> valueBytes;     // UTF-16 units, least significant byte first
 
     // Reads one block (from its base field on) from `input` into this record, which must be in its
-    // initial state, and, when the whole block has been read, its bucket lists into `store`'s index.
+    // initial state, and, when the whole block has been read and its live count is not 0, its
+    // bucket lists into `store`'s index.
     // `store.SwapBytes()` gives the byte order. The input must be able to report its size (tellg and
     // seekg): no array is allocated larger than the rest of the input could fill.
     // Returns 0 when the block was read whole, -1 when it was refused: a null, unmeasurable or
@@ -151,12 +152,16 @@ class FastArray : public RefCountObj {
  private:
   struct PendingBuckets;
   struct Location {
-    const Block* block = nullptr;  // null: the number names no present entry
+    const Block* block = nullptr;  // null: no entry (Place) or no present entry (Locate) there
     std::uint32_t position = 0;    // within the block
   };
-  // The block and position of entry `entry`, when it is in a block; nothing within it is checked.
+  // The record in use and the position of entry `entry`, or none. Checks the number only: the
+  // position is below the record's count, so the record's arrays may be read there (the key arrays
+  // when it has keys), but its offsets and lengths may still reach past the areas. Reading an area
+  // through it is safe only for a number that the index lists: it lists present entries alone.
   [[nodiscard]] Location Place(std::uint32_t entry) const noexcept;
-  // Place, when the entry's key (with keys) and value also lie inside their areas.
+  // Place, and the check of the areas' bounds: none unless the entry's key (with keys) and value
+  // lie wholly inside their areas, so that both may be read through the location.
   [[nodiscard]] Location Locate(std::uint32_t entry) const noexcept;
   // Adds the lists of `block`, read whole and numbered from its base, to the index: only numbers of
   // its present entries, in buckets below kBucketCount. False, with the index as it was, when the

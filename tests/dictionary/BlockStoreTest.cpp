@@ -180,6 +180,28 @@ TEST(BlockStoreTable, EntriesOfAFreedRecordAreNotFound) {
   EXPECT_TRUE(store.GetValue(1).IsEmpty());
 }
 
+// A block whose live count is 0 is dropped with its lists. The next block is numbered from the
+// same base, so lists left behind would name its entries under keys they never listed, and reach
+// into the key area of an entry whose key lies outside it.
+TEST(BlockStoreTable, DroppedBlockLeavesNoListsForTheNextBlock) {
+  const struct {
+    const char* name;
+    Format2Block next;
+  } kCases[] = {
+      {"EntryListedNowhere", {.entries = {kAbc}, .buckets = std::vector<Format2Bucket>{}}},
+      {"KeyOutsideItsArea", {.entries = {{.key = "abc", .value = u"A", .keyOffset = 0xFFFFFF00}}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FastArray store;
+    ReadInto(store, WriteFormat2Block({.entries = {kAbc}, .live = 0}, std::endian::little), 1);
+    EXPECT_EQ(store.Bucket(463).count, 0u);
+    ReadInto(store, WriteFormat2Block(c.next, std::endian::little), 1);
+    EXPECT_EQ(store.EntryCount(), 1u);
+    EXPECT_EQ(Lookup(store, "abc"), std::nullopt);
+  }
+}
+
 // -- Reading blocks: what a lookup finds ---------------------------------------------------------------
 
 struct Expectation {
