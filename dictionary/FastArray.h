@@ -33,7 +33,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "dictionary/GlossanString.h"
+#include "dictionary/GlossanStringImpl.h"
 #include "dictionary/KeyHash.h"
 
 namespace quillon_private {
